@@ -1,0 +1,59 @@
+# Libraries, bottom layer first. util, protocol and messages use the standard library only.
+ov_layer(ov_util src/util)
+ov_layer(ov_protocol src/protocol)
+ov_layer(ov_messages src/messages)
+ov_layer(ov_framework src/framework QT)
+ov_layer(ov_core src/core QT)
+ov_layer(ov_sim src/sim)
+# The adapter that offers the virtual beacon as the port "SIM".
+ov_layer(ov_simport src/sim/port QT)
+
+
+function(ov_link lib)
+  get_target_property(_t ${lib} TYPE)
+  if(_t STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${lib} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${lib} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+ov_link(ov_protocol ov_util)
+ov_link(ov_messages ov_protocol ov_util)
+ov_link(ov_framework ov_util Qt6::Core)
+ov_link(ov_core ov_messages ov_framework Qt6::Core Qt6::SerialPort)
+ov_link(ov_sim ov_messages ov_protocol ov_util)
+ov_link(ov_simport ov_sim ov_core)
+
+target_compile_definitions(ov_framework PUBLIC
+  OV_PRODUCT_NAME="${OV_PRODUCT_NAME}" OV_PRODUCT_VERSION="${PROJECT_VERSION}"
+  OV_COMPANY_NAME="${OV_COMPANY_NAME}" OV_DESCRIPTION="${OV_DESCRIPTION}"
+  OV_COPYRIGHT="${OV_COPYRIGHT}")
+
+if(OV_BUILD_GUI)
+  ov_layer(ov_ui src/ui QT)
+  ov_link(ov_ui ov_core ov_simport Qt6::Widgets Qt6::Charts)
+endif()
+
+ov_tests(ov_test_util tests/util ov_util)
+ov_tests(ov_test_protocol tests/protocol ov_protocol)
+ov_tests(ov_test_messages tests/messages ov_messages)
+ov_tests(ov_test_framework tests/framework ov_framework ov_messages)
+ov_tests(ov_test_core tests/core ov_core ov_simport)
+ov_tests(ov_test_sim tests/sim ov_sim ov_simport)
+if(OV_BUILD_GUI)
+  ov_tests(ov_test_ui tests/ui ov_ui Qt6::Test)
+endif()
+
+# Programs and their end-to-end tests live in apps/ and tests/apps/.
+foreach(_app orvane-decode orvane-beacon-sim orvanetools)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/apps/${_app}/CMakeLists.txt)
+    add_subdirectory(apps/${_app})
+  endif()
+endforeach()
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/apps/CMakeLists.txt)
+  add_subdirectory(tests/apps)
+endif()
+if(OV_BUILD_BENCH AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(bench)
+endif()
