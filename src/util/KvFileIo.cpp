@@ -52,8 +52,8 @@ int CreateTemp(const std::string& target, std::string& tempPath) {
   const std::string folder = FolderOf(target);
   const std::size_t slash = target.find_last_of('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const auto ticks = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto ticks =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = folder + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" +
                std::to_string(ticks % 1000000u) + "-" + std::to_string(counter++);
@@ -104,8 +104,8 @@ TKvReadFileResult KvReadFile(const std::string& path, std::size_t maxSize, std::
     ::close(fd);
     return TKvReadFileResult::Failed;
   }
-  const std::string tooLarge = "File \"" + path + "\" is larger than " +
-                               std::to_string(maxSize) + " bytes and was not read";
+  const std::string tooLarge =
+      "File \"" + path + "\" is larger than " + std::to_string(maxSize) + " bytes and was not read";
   if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxSize) {
     error = tooLarge;
     ::close(fd);

@@ -85,14 +85,17 @@ class TKvIniFile {
   // The file's text as Save() would write it.
   std::string Text() const;
 
-  // The decimal separator written by WriteFloat: the C library's current locale ("." in the
-  // "C" locale, "," where the user's regional settings use a comma).
+  // The decimal separator written by WriteFloat: the one set by SetDecimalSeparator, else
+  // the C library's current locale ("." in the "C" locale, "," where the user's regional
+  // settings use a comma). Reading accepts either.
   static char DecimalSeparator();
+  // Sets the separator ('.' or ','); 0 returns to the C library's locale.
+  static void SetDecimalSeparator(char separator);
 
  private:
   enum class TLineKind { Other, Section, Key };
   struct TLine {
-    std::string raw;    // the line as read, without its line break
+    std::string raw;  // the line as read, without its line break
     TLineKind kind;
     std::string name;   // section or key name, trimmed
     std::string value;  // key value, trimmed (cut at a NUL)
@@ -100,7 +103,7 @@ class TKvIniFile {
 
   void Parse(const std::string& text);
   static TLine ParseLine(std::string raw);
-  // Index of the first key line of `key` in the first-found occurrence of `section`, or -1.
+  // Index of the first line of `key` in any occurrence of `section` (file order), or -1.
   std::ptrdiff_t FindKey(const std::string& section, const std::string& key) const;
   // Calls `fn(index)` for every line belonging to a section named `section` (its header
   // included); stops early when `fn` returns false.
@@ -114,5 +117,5 @@ class TKvIniFile {
   bool fBom = false;
   bool fLoaded = false;
   bool fModified = false;
-  mutable std::string fLastError;
+  std::string fLastError;
 };
