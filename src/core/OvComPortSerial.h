@@ -31,10 +31,11 @@ class TOvComPortSerial : public TOvComPort {
 
  private:
   void HandleError(int error);
-  void ReportFailure();
+  void ReportFailure(unsigned generation);
 
   std::unique_ptr<QObject> fContext;  // receiver of queued calls; dropped calls die with it
   std::unique_ptr<QSerialPort> fPort;
-  bool fFailed = false;  // a fatal error has been seen since the last Open
+  unsigned fGeneration = 0;  // counts the Open calls; a report queued before one is dropped
+  bool fFailed = false;      // a fatal error has been seen since the last Open
   std::string fFailReason;
 };

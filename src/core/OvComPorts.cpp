@@ -1,0 +1,104 @@
+#include "core/OvComPorts.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QSerialPortInfo>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+#include "core/OvComPortRegistry.h"
+#include "core/OvText.h"
+
+namespace {
+
+// Cuts a name at its first character outside 32..126 (some drivers leave garbage behind it).
+std::string CleanName(const std::string& name) {
+  auto bad = std::find_if(name.begin(), name.end(), [](char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return code < 32 || code > 126;
+  });
+  return std::string(name.begin(), bad);
+}
+
+std::vector<std::string> SystemPorts() {
+  std::vector<std::string> names;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    const std::string name = CleanName(info.portName().toStdString());
+    if (!name.empty()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+bool IsCharDevice(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// The path on disk whose components match those of `path` without regard to letter case;
+// empty when there is none.
+std::string MatchPathIgnoringCase(const std::string& path) {
+  if (path.empty() || path[0] != '/') return {};
+  const QStringList parts = QString::fromStdString(path).split('/', Qt::SkipEmptyParts);
+  QString current = "/";
+  for (const QString& part : parts) {
+    const QDir dir(current);
+    QString found;
+    if (dir.exists(part)) {
+      found = part;
+    } else {
+      const QStringList entries =
+          dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+      for (const QString& entry : entries) {
+        if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+          found = entry;
+          break;
+        }
+      }
+    }
+    if (found.isEmpty()) return {};
+    current = dir.filePath(found);
+  }
+  return current.toStdString();
+}
+
+}  // namespace
+
+std::vector<std::string> TOvComPorts::GetPorts() {
+  std::vector<std::string> names = SystemPorts();
+  std::vector<std::string> extra = TOvComPortRegistry::ListedNames();
+  extra.insert(extra.begin(), kOvSimPortName);
+  for (const std::string& name : extra) {
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return OvSameText(n, name); })) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+bool TOvComPorts::CheckPortExists(const std::string& port) {
+  const std::string name = OvTrim(port);
+  if (name.empty()) return false;
+  if (OvStartsText(name, kOvReplayPortPrefix) || TOvComPortRegistry::Find(name)) return true;
+  for (const std::string& listed : GetPorts()) {
+    if (OvSameText(OvTrim(listed), name)) return true;
+  }
+  return IsCharDevice(ResolvePortName(name));
+}
+
+std::string TOvComPorts::ResolvePortName(const std::string& port) {
+  const std::string name = OvTrim(port);
+  if (name.empty() || name[0] == '/') {
+    if (name.empty() || IsCharDevice(name)) return name;
+    const std::string match = MatchPathIgnoringCase(name);
+    return match.empty() ? name : match;
+  }
+  for (const std::string& listed : SystemPorts()) {
+    if (OvSameText(listed, name)) return listed;
+  }
+  return name;
+}
