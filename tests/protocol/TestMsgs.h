@@ -1,0 +1,55 @@
+#pragma once
+// Small message classes and line builders shared by the protocol tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/OvCmdMsg.h"
+#include "util/KvCrc.h"
+#include "util/KvHex.h"
+
+// A transmit message that carries only its command identifier.
+template <EOvCmdId CID>
+class TTestMsgTxCmd : public TOvCmdMsgTx {
+ public:
+  TTestMsgTxCmd() { fCmdId = CID; }
+};
+
+// A received message that expects one status byte after the identifier.
+class TTestMsgRxStatus : public TOvCmdMsgRx {
+ public:
+  EOvCmdStatus fStatus = EOvCmdStatus::OK;
+
+ protected:
+  TOvCmdMsgRxDecode DecodeFields() override {
+    const TOvCmdMsgRxDecode result = TOvCmdMsgRx::DecodeFields();
+    bool error = false;
+    fStatus = ReadCmdStatus("Status", error);
+    return error ? cdec_BAD_LEN_UNDER : result;
+  }
+};
+
+// A received message whose field decoder reports a fixed status.
+template <TOvCmdMsgRxDecode R>
+class TTestMsgRxResult : public TOvCmdMsgRx {
+ protected:
+  TOvCmdMsgRxDecode DecodeFields() override {
+    TOvCmdMsgRx::DecodeFields();
+    return R;
+  }
+};
+
+// "$", the bytes in hexadecimal and their CRC low byte first: a line as the beacon sends it.
+inline std::string RxLine(const std::vector<uint8_t>& bytes) {
+  const uint32_t crc = TKvCrc::CalcBuffer(bytes.data(), bytes.size(), KV_CRC16_POLY);
+  std::string line = "$";
+  auto hex = [&line](unsigned b) {
+    line += HexDigitChar(b >> 4);
+    line += HexDigitChar(b);
+  };
+  for (uint8_t b : bytes) hex(b);
+  hex(crc & 0xFFu);
+  hex((crc >> 8) & 0xFFu);
+  return line;
+}
