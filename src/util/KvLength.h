@@ -5,7 +5,7 @@
 #include <string>
 
 // Length units; the ordinal indexes the unit table.
-enum EKvLengthUnits {
+enum EKvLengthUnits : int {
   ulMillimetres,
   ulCentimetres,
   ulMetres,
