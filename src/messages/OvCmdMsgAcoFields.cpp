@@ -1,0 +1,5 @@
+#include "messages/OvCmdMsgAcoFields.h"
+
+std::string OvIndexedName(const std::string& name, size_t index) {
+  return name + "(" + std::to_string(index) + ")";
+}
