@@ -1,11 +1,13 @@
 #include "framework/KvApp.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -307,4 +309,26 @@ QString TKvApp::GetUserPath(const QString& defaultPath) {
   if (!documents.isEmpty()) return documents;
   if (!defaultPath.isEmpty()) return WithSlash(defaultPath);
   return GetAppExePath();
+}
+
+bool TKvApp::AppFilesRedirected() {
+  const QString exePath = GetAppExePath();
+  return exePath.isEmpty() || ::access(QFile::encodeName(exePath).constData(), W_OK) != 0;
+}
+
+QString TKvApp::GetAppFilesPath() {
+  if (!AppFilesRedirected()) return GetAppExePath();
+  const QString folder =
+      WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+      QStringLiteral(OV_PRODUCT_NAME) + u'/';
+  QDir().mkpath(folder);
+  return folder;
+}
+
+QString TKvApp::GetAppFileName(const QString& extension) {
+  QString name = GetAppExeName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot > 0) name.truncate(dot);
+  if (name.isEmpty()) name = QStringLiteral(OV_PRODUCT_NAME);
+  return GetAppFilesPath() + name + extension;
 }

@@ -111,6 +111,17 @@ class TKvApp {
   // with a trailing "/".
   static QString GetUserPath(const QString& defaultPath = QString());
 
+  // The folder of the application's own files (INI file, log): the executable's folder when
+  // the program may write there, otherwise the per-user data folder
+  // ($XDG_DATA_HOME/<product>/, usually ~/.local/share/<product>/), created when needed.
+  // With a trailing "/".
+  static QString GetAppFilesPath();
+  // Whether GetAppFilesPath is the per-user folder because the executable's is not writable.
+  static bool AppFilesRedirected();
+  // GetAppFilesPath plus the executable's name with its extension replaced by `extension`
+  // (for example ".ini").
+  static QString GetAppFileName(const QString& extension);
+
   // Removes leading and trailing blanks and control characters (code 32 and below).
   static QString Trim(const QString& s);
   // `path` with a trailing "/" unless empty.

@@ -83,56 +83,69 @@ TKvWriteFaultHook KvSetWriteFaultHook(TKvWriteFaultHook hook) {
   return std::exchange(FaultHook(), std::move(hook));
 }
 
-TKvReadFileResult KvReadFile(const std::string& path, std::size_t maxSize, std::string& data,
-                             std::string& error) {
+namespace {
+
+TKvReadFileResult ReadFile(const std::string& path, std::size_t maxSize, bool keepTail,
+                           std::string& data, std::string& error, bool& cut) {
   data.clear();
   error.clear();
+  cut = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return TKvReadFileResult::Missing;
     error = Describe("Cannot open", path, errno);
     return TKvReadFileResult::Failed;
   }
+  auto fail = [&](std::string text) {
+    ::close(fd);
+    data.clear();
+    error = std::move(text);
+    return TKvReadFileResult::Failed;
+  };
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    error = Describe("Cannot examine", path, errno);
-    ::close(fd);
-    return TKvReadFileResult::Failed;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = Describe("Cannot read", path, EISDIR);
-    ::close(fd);
-    return TKvReadFileResult::Failed;
-  }
+  if (::fstat(fd, &st) != 0) return fail(Describe("Cannot examine", path, errno));
+  if (S_ISDIR(st.st_mode)) return fail(Describe("Cannot read", path, EISDIR));
   const std::string tooLarge =
       "File \"" + path + "\" is larger than " + std::to_string(maxSize) + " bytes and was not read";
   if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxSize) {
-    error = tooLarge;
-    ::close(fd);
-    return TKvReadFileResult::Failed;
+    if (!keepTail) return fail(tooLarge);
+    if (::lseek(fd, st.st_size - static_cast<off_t>(maxSize), SEEK_SET) < 0) {
+      return fail(Describe("Cannot read", path, errno));
+    }
+    cut = true;
   }
-  // Read at most one byte beyond the limit, so a file that grows while it is read (or a
-  // device without a size) still cannot take more memory than the limit.
+  // Never hold more than the limit, even for a file that grows while it is read or a device
+  // without a size: beyond it, the read is refused, or only the newest bytes are kept.
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = Describe("Cannot read", path, errno);
-      ::close(fd);
-      return TKvReadFileResult::Failed;
+      return fail(Describe("Cannot read", path, errno));
     }
     if (n == 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > maxSize) {
-      data.clear();
-      error = tooLarge;
-      ::close(fd);
-      return TKvReadFileResult::Failed;
-    }
     data.append(buf, static_cast<std::size_t>(n));
+    if (data.size() > maxSize) {
+      if (!keepTail) return fail(tooLarge);
+      data.erase(0, data.size() - maxSize);
+      cut = true;
+    }
   }
   ::close(fd);
   return TKvReadFileResult::Ok;
+}
+
+}  // namespace
+
+TKvReadFileResult KvReadFile(const std::string& path, std::size_t maxSize, std::string& data,
+                             std::string& error) {
+  bool cut = false;
+  return ReadFile(path, maxSize, false, data, error, cut);
+}
+
+TKvReadFileResult KvReadFileTail(const std::string& path, std::size_t maxSize, std::string& data,
+                                 std::string& error, bool& cut) {
+  return ReadFile(path, maxSize, true, data, error, cut);
 }
 
 bool KvWriteFileAtomic(const std::string& path, std::string_view data, std::string& error) {

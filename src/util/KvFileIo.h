@@ -26,6 +26,11 @@ enum class TKvReadFileResult {
 TKvReadFileResult KvReadFile(const std::string& path, std::size_t maxSize, std::string& data,
                              std::string& error);
 
+// Like KvReadFile, but a file larger than `maxSize` bytes gives its last `maxSize` bytes and
+// sets `cut` (for files whose newest part matters, such as logs).
+TKvReadFileResult KvReadFileTail(const std::string& path, std::size_t maxSize, std::string& data,
+                                 std::string& error, bool& cut);
+
 // Replaces the file at `path` with `data`, atomically. A symbolic link is followed and its
 // target replaced; an existing file keeps its permission bits. Returns false with `error`
 // naming the file and the reason when any step fails; the old file is then unchanged and no

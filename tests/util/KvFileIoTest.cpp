@@ -110,6 +110,21 @@ TEST(KvFileIo, ReadResults) {
   EXPECT_NE(error.find("larger than 5 bytes"), std::string::npos) << error;
 }
 
+TEST(KvFileIo, ReadTailKeepsNewestBytes) {
+  TTestTempDir dir;
+  std::string error;
+  ASSERT_TRUE(KvWriteFileAtomic(dir.Path("log"), "0123456789", error));
+  std::string data;
+  bool cut = true;
+  EXPECT_EQ(KvReadFileTail(dir.Path("log"), 10, data, error, cut), TKvReadFileResult::Ok);
+  EXPECT_EQ(data, "0123456789");
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(KvReadFileTail(dir.Path("log"), 4, data, error, cut), TKvReadFileResult::Ok);
+  EXPECT_EQ(data, "6789");
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(KvReadFileTail(dir.Path("none"), 4, data, error, cut), TKvReadFileResult::Missing);
+}
+
 // A huge file is refused from its size alone, without reading it into memory.
 TEST(KvFileIo, HugeFileIsRefused) {
   TTestTempDir dir;
