@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <limits>
+
+#include "util/KvRound.h"
 
 std::string KvFormat(const char* fmt, ...) {
   va_list args;
@@ -39,12 +40,5 @@ std::string KvFormatReal(double value, int precision) {
 }
 
 int64_t KvRoundEven(double value) {
-  if (std::isnan(value)) return 0;
-  // Explicit rather than through the floating-point rounding mode, which callers may change.
-  double r = std::floor(value);
-  const double diff = value - r;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
-  if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  if (r >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(r);
+  return KvRound<int64_t>(value);
 }
