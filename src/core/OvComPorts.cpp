@@ -10,25 +10,17 @@
 
 #include "core/OvComPortRegistry.h"
 #include "core/OvText.h"
+#include "util/KvComPort.h"
 
 namespace {
-
-// Cuts a name at its first character outside 32..126 (some drivers leave garbage behind it).
-std::string CleanName(const std::string& name) {
-  auto bad = std::find_if(name.begin(), name.end(), [](char ch) {
-    const auto code = static_cast<unsigned char>(ch);
-    return code < 32 || code > 126;
-  });
-  return std::string(name.begin(), bad);
-}
 
 std::vector<std::string> SystemPorts() {
   std::vector<std::string> names;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    const std::string name = CleanName(info.portName().toStdString());
-    if (!name.empty()) names.push_back(name);
+    names.push_back(info.portName().toStdString());
   }
-  std::sort(names.begin(), names.end());
+  names = TKvComPort::CleanPortNames(std::move(names));
+  names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
@@ -84,9 +76,7 @@ bool TOvComPorts::CheckPortExists(const std::string& port) {
   const std::string name = OvTrim(port);
   if (name.empty()) return false;
   if (OvStartsText(name, kOvReplayPortPrefix) || TOvComPortRegistry::Find(name)) return true;
-  for (const std::string& listed : GetPorts()) {
-    if (OvSameText(OvTrim(listed), name)) return true;
-  }
+  if (TKvComPort::CheckPortExists(name, GetPorts())) return true;
   return IsCharDevice(ResolvePortName(name));
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// The settings of this program that live on the PC (not in the beacon): the serial port, how
+// many journal entries and attitude samples to keep, the choices of the acoustic page, and
+// whether a failed port is reopened. Two sections of the application's INI file:
+// "Communications" and "Acoustic".
+
+#include <QString>
+#include <array>
+#include <string>
+
+#include "framework/KvAppSettings.h"
+#include "util/KvComSettings.h"
+
+class TOvSettings : public TKvAppSettings {
+ public:
+  static constexpr int kBeaconCount = 15;
+  static constexpr int kAttitudeHistoryMin = 50;
+  static constexpr int kAttitudeHistoryMax = 10000;
+
+  explicit TOvSettings(const QString& title, const QString& iniFilename = QString());
+
+  int AttitudeHistory() const { return fAttitudeHistory; }
+  void SetAttitudeHistory(int value) { fAttitudeHistory = value; }
+  bool BeaconPingEnhanced() const { return fBeaconPingEnhanced; }
+  void SetBeaconPingEnhanced(bool value) { fBeaconPingEnhanced = value; }
+  bool BeaconEchoEnhanced() const { return fBeaconEchoEnhanced; }
+  void SetBeaconEchoEnhanced(bool value) { fBeaconEchoEnhanced = value; }
+  const std::string& BeaconEchoPayload() const { return fBeaconEchoPayload; }
+  void SetBeaconEchoPayload(const std::string& value) { fBeaconEchoPayload = value; }
+  // Whether the acoustic page's batch includes beacon `index` (1..15); false outside that
+  // range, where writing is ignored.
+  bool BeaconEnabled(int index) const;
+  void SetBeaconEnabled(int index, bool value);
+  bool GetBeaconEnabled(int index) const { return BeaconEnabled(index); }
+  double BeaconBatchInterval() const { return fBeaconBatchInterval; }
+  void SetBeaconBatchInterval(double value) { fBeaconBatchInterval = value; }
+  bool BeaconBatchRepeat() const { return fBeaconBatchRepeat; }
+  void SetBeaconBatchRepeat(bool value) { fBeaconBatchRepeat = value; }
+  // Engineering mode: set from the command line only, never stored.
+  bool Engineering() const { return fEngineering; }
+  void SetEngineering(bool value) { fEngineering = value; }
+  TKvComSettings& SerialPort() { return fSerialPort; }
+  const TKvComSettings& SerialPort() const { return fSerialPort; }
+  void SetSerialPort(const TKvComSettings& value) { fSerialPort = value; }
+  int TerminalHistory() const { return fTerminalHistory; }
+  void SetTerminalHistory(int value) { fTerminalHistory = value; }
+  // Reopen the port once a second after it failed while open.
+  bool AutoReconnect() const { return fAutoReconnect; }
+  void SetAutoReconnect(bool value) { fAutoReconnect = value; }
+
+ protected:
+  void DoDefaults() override;
+  bool DoLoad(TKvIniFile& ini) override;
+  bool DoSave(TKvIniFile& ini) override;
+  void DoStore() override;
+  void DoValidate() override;
+
+ private:
+  int fAttitudeHistory = 600;
+  bool fBeaconPingEnhanced = false;
+  bool fBeaconEchoEnhanced = true;
+  std::string fBeaconEchoPayload;
+  std::array<bool, kBeaconCount> fBeaconBatchEnabled{};
+  double fBeaconBatchInterval = 1.0;
+  bool fBeaconBatchRepeat = true;
+  bool fEngineering = false;
+  TKvComSettings fSerialPort;
+  int fTerminalHistory = 100;
+  bool fAutoReconnect = true;
+};
