@@ -1,0 +1,79 @@
+#pragma once
+// Building received lines for message tests: little-endian field bytes, and a "$" line with
+// the CRC appended (low byte first) as the beacon sends it.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "util/KvCrc.h"
+
+// Message bytes built field by field, little-endian.
+class TOvTestBytes {
+ public:
+  TOvTestBytes() = default;
+  explicit TOvTestBytes(uint8_t cmdId) { U8(cmdId); }
+
+  TOvTestBytes& U8(uint8_t v) { return Put(v, 1); }
+  TOvTestBytes& U16(uint16_t v) { return Put(v, 2); }
+  TOvTestBytes& U32(uint32_t v) { return Put(v, 4); }
+  TOvTestBytes& U64(uint64_t v) { return Put(v, 8); }
+  TOvTestBytes& I16(int16_t v) { return Put(static_cast<uint16_t>(v), 2); }
+  TOvTestBytes& I32(int32_t v) { return Put(static_cast<uint32_t>(v), 4); }
+  TOvTestBytes& F32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Put(bits, 4);
+  }
+  TOvTestBytes& Raw(const std::vector<uint8_t>& data) {
+    fBytes.insert(fBytes.end(), data.begin(), data.end());
+    return *this;
+  }
+  // Repeats `count` bytes of value `v`.
+  TOvTestBytes& Fill(size_t count, uint8_t v = 0) {
+    fBytes.insert(fBytes.end(), count, v);
+    return *this;
+  }
+
+  const std::vector<uint8_t>& Bytes() const { return fBytes; }
+  size_t Size() const { return fBytes.size(); }
+  // The first `count` bytes (the whole message when `count` is larger).
+  std::vector<uint8_t> Head(size_t count) const {
+    return std::vector<uint8_t>(
+        fBytes.begin(), fBytes.begin() + static_cast<std::ptrdiff_t>(
+                                             count < fBytes.size() ? count : fBytes.size()));
+  }
+
+ private:
+  TOvTestBytes& Put(uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) fBytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  std::vector<uint8_t> fBytes;
+};
+
+// Upper-case hexadecimal text of the bytes.
+inline std::string OvTestHex(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (uint8_t b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 0x0F];
+  }
+  return text;
+}
+
+// The line "$" + hex of the bytes + CRC-16 (low byte, then high byte), without CR LF.
+inline std::string OvTestLine(const std::vector<uint8_t>& bytes, char sync = '$') {
+  const uint16_t crc =
+      static_cast<uint16_t>(TKvCrc::CalcBuffer(bytes.data(), bytes.size(), KV_CRC16_POLY));
+  std::vector<uint8_t> withCrc = bytes;
+  withCrc.push_back(static_cast<uint8_t>(crc & 0xFF));
+  withCrc.push_back(static_cast<uint8_t>(crc >> 8));
+  return std::string(1, sync) + OvTestHex(withCrc);
+}
+
+inline std::string OvTestLine(const TOvTestBytes& bytes, char sync = '$') {
+  return OvTestLine(bytes.Bytes(), sync);
+}
