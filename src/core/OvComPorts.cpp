@@ -76,8 +76,9 @@ bool TOvComPorts::CheckPortExists(const std::string& port) {
   const std::string name = OvTrim(port);
   if (name.empty()) return false;
   if (OvStartsText(name, kOvReplayPortPrefix) || TOvComPortRegistry::Find(name)) return true;
-  if (TKvComPort::CheckPortExists(name, GetPorts())) return true;
-  return IsCharDevice(ResolvePortName(name));
+  // A path names a device directly (pseudo-terminals are never listed).
+  if (name[0] == '/') return IsCharDevice(ResolvePortName(name));
+  return TKvComPort::CheckPortExists(name, GetPorts());
 }
 
 std::string TOvComPorts::ResolvePortName(const std::string& port) {

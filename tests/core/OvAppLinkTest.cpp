@@ -1,0 +1,176 @@
+// The link when the port fails while open: one journal error, the port closed as a disconnect
+// closes it, no busy loop, and reopening once a second. First through the fake port, then end
+// to end over a pseudo-terminal whose master side plays the beacon.
+
+#include <unistd.h>
+
+#include <QDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppTestFixture.h"
+#include "CoreTestSupport.h"
+#include "core/OvComPortSwitch.h"
+#include "core/OvSettings.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char* const kFailed =
+    "J:ERROR|The serial port \"fake:beacon\" has failed and has been closed (Input/output "
+    "error).";
+const char* const kClosing = "J:INFO|Closing serial port \"fake:beacon\".";
+const char* const kClosed = "J:INFO|Closed serial port \"fake:beacon\".";
+const char* const kOpened =
+    "J:INFO|Opened serial port \"fake:beacon\", with settings \"fake:beacon-9600-8-1-N\"...";
+
+class AppLinkTest : public AppTest {
+ protected:
+  // Connects to the fake port and lets it fail; new ports fail to open until Replug().
+  void Unplug() {
+    CreateApp();
+    ConnectFake();
+    sOpenFailure = "No such device";
+    Port().Fail("Input/output error");
+  }
+  void Replug() { sOpenFailure.clear(); }
+  int Errors() const {
+    return static_cast<int>(
+        std::count_if(fRecorder.Events.begin(), fRecorder.Events.end(),
+                      [](const TAppEvent& e) { return e.Text.rfind("J:ERROR|", 0) == 0; }));
+  }
+};
+
+TEST_F(AppLinkTest, FailureClosesTheLinkWithOneError) {
+  Unplug();
+  EXPECT_EQ(fRecorder.Texts(), (Texts{kFailed, kClosing, kClosed, "N:264"}));
+  EXPECT_FALSE(fApp->ComPort()->Connected());
+  EXPECT_FALSE(fApp->BeaconValid());
+  EXPECT_TRUE(fApp->Reconnecting());
+}
+
+TEST_F(AppLinkTest, ReconnectsOnceTheSamePortOpensAgain) {
+  Unplug();
+  fRecorder.Clear();
+  const size_t portsBefore = sFakes.size();
+  OvRunEvents(2500);
+  // Retried about once a second, silently.
+  EXPECT_GE(sFakes.size() - portsBefore, 2u);
+  EXPECT_LE(sFakes.size() - portsBefore, 3u);
+  EXPECT_TRUE(fRecorder.Events.empty());
+  EXPECT_TRUE(fApp->Reconnecting());
+
+  Replug();
+  ASSERT_TRUE(OvWaitFor([&] { return fApp->ComPort()->Connected(); }, 2000));
+  EXPECT_FALSE(fApp->Reconnecting());
+  EXPECT_EQ(fRecorder.Texts(), (Texts{kOpened, "N:263", "J:TX MSG|Transmitted SYS_INFO command",
+                                      "J:TX MSG|Transmitted SETTINGS_GET command"}));
+  EXPECT_EQ(Port().OpenedName(), "fake:beacon");
+  EXPECT_EQ(Port().Writes(), (Texts{TxLine({0x02}), TxLine({0x15})}));
+
+  // The reopened link works and fails again the same way.
+  Port().Fail("Input/output error");
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(fApp->Reconnecting());
+}
+
+TEST_F(AppLinkTest, WhatEndsAReconnection) {
+  struct {
+    const char* what;
+    void (*act)(TOvApp&);
+    bool connected;  // the port is open afterwards
+  } cases[] = {
+      {"disconnect", [](TOvApp& a) { a.CommsDisconnect(); }, false},
+      {"another port", [](TOvApp& a) { a.Settings()->SerialPort().SetPortName("fake:other"); },
+       false},
+      {"switched off", [](TOvApp& a) { a.Settings()->SetAutoReconnect(false); }, false},
+      {"connect", [](TOvApp& a) { a.CommsConnect(); }, true},
+  };
+  for (const auto& c : cases) {
+    Unplug();
+    Replug();  // the port could be opened again, but the operator acts first
+    c.act(*fApp);
+    const size_t portsAfterAct = sFakes.size();
+    OvRunEvents(1300);
+    EXPECT_FALSE(fApp->Reconnecting()) << c.what;
+    EXPECT_EQ(fApp->ComPort()->Connected(), c.connected) << c.what;
+    EXPECT_EQ(sFakes.size(), portsAfterAct) << c.what << ": no attempt after it";
+    DestroyApp();
+    fRecorder.Clear();
+  }
+}
+
+TEST_F(AppLinkTest, NoReconnectionWhenSwitchedOff) {
+  CreateApp();
+  fApp->Settings()->SetAutoReconnect(false);
+  ConnectFake();
+  Port().Fail("Input/output error");
+  EXPECT_EQ(fRecorder.Texts(), (Texts{kFailed, kClosing, kClosed, "N:264"}));
+  EXPECT_FALSE(fApp->Reconnecting());
+  const size_t ports = sFakes.size();
+  OvRunEvents(1300);
+  EXPECT_EQ(sFakes.size(), ports);
+}
+
+// A reply line from the beacon with the CRC appended.
+std::string Reply(std::vector<uint8_t> bytes) {
+  return OvTestRxLine(bytes) + "\r\n";
+}
+
+TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
+  TOvTestPty first;
+  ASSERT_TRUE(first.Valid());
+  // The program opens the port through a link the test points at the pseudo-terminal of the
+  // moment, as a udev rule names a USB adapter.
+  const std::string link = QDir(fDir.path()).filePath("beacon").toStdString();
+  ASSERT_EQ(::symlink(first.SlavePath().c_str(), link.c_str()), 0);
+  CreateApp();
+  ChoosePort(link);
+  fApp->CommsConnect();
+  ASSERT_TRUE(fApp->ComPort()->Connected());
+  EXPECT_EQ(first.ReadUntil(TxLine({0x15})), TxLine({0x02}) + TxLine({0x15}));
+
+  std::vector<uint8_t> info(39, 0), settings(111, 0);
+  info[0] = 0x02;
+  settings[0] = 0x15;
+  ASSERT_TRUE(first.Write(Reply(info) + Reply(settings)));
+  ASSERT_TRUE(OvWaitFor([&] { return fApp->BeaconValid(); }));
+
+  // Unplug: the master side goes away.
+  fRecorder.Clear();
+  first.CloseMaster();
+  ASSERT_TRUE(OvWaitFor([&] { return !fApp->ComPort()->Connected(); }, 3000));
+  const double cpuBefore = OvProcessCpuSeconds();
+  OvRunEvents(2000);
+  EXPECT_LT(OvProcessCpuSeconds() - cpuBefore, 0.3) << "busy after the port failed";
+  ASSERT_GE(fRecorder.Events.size(), 4u);
+  const std::string failed = "J:ERROR|The serial port \"" + link + "\" has failed";
+  EXPECT_EQ(fRecorder.Events[0].Text.rfind(failed, 0), 0u) << fRecorder.Events[0].Text;
+  EXPECT_EQ(fRecorder.Texts(),
+            (Texts{fRecorder.Events[0].Text, "J:INFO|Closing serial port \"" + link + "\".",
+                   "J:INFO|Closed serial port \"" + link + "\".", "N:264"}));
+  EXPECT_FALSE(fApp->BeaconValid());
+  EXPECT_TRUE(fApp->Reconnecting());
+
+  // Plug in again: a new pseudo-terminal under the same name.
+  TOvTestPty second;
+  ASSERT_TRUE(second.Valid());
+  ASSERT_EQ(::unlink(link.c_str()), 0);
+  ASSERT_EQ(::symlink(second.SlavePath().c_str(), link.c_str()), 0);
+  ASSERT_TRUE(OvWaitFor([&] { return fApp->ComPort()->Connected(); }, 3000));
+  EXPECT_EQ(second.ReadUntil(TxLine({0x15})), TxLine({0x02}) + TxLine({0x15}));
+  ASSERT_TRUE(second.Write(Reply(info) + Reply(settings)));
+  ASSERT_TRUE(OvWaitFor([&] { return fApp->BeaconValid(); }));
+  const auto texts = fRecorder.Texts();
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) { return t.rfind("J:ERROR|", 0) == 0; }),
+            1);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "N:263"), texts.end());
+
+  fApp->CommsDisconnect();
+  EXPECT_FALSE(fApp->ComPort()->Connected());
+}
+
+}  // namespace
