@@ -1,0 +1,116 @@
+// orvane-decode: decodes a capture of what a beacon sent (bytes as they came off the serial
+// line) and prints one block per journal entry, as the program's journal would show them, or
+// the CSV line of every message decoded.
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <string>
+
+#include "core/OvJournalText.h"
+#include "messages/OvCmdMsgRegister.h"
+#include "protocol/OvCmdProc.h"
+#include "util/KvPrompt.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: orvane-decode [--csv] [FILE]\n"
+    "Decodes the beacon output in FILE (standard input when FILE is absent or \"-\") and\n"
+    "prints every journal entry as a block: a line \"<TYPE>|<caption>\" (TYPE is INFO, ERROR,\n"
+    "TX MSG or RX MSG), each note on its own line after two spaces, then an empty line.\n"
+    "A message box raised while decoding prints \"BOX|<text>\" and an empty line.\n"
+    "\n"
+    "  --csv    print the CSV line of every message decoded instead (message boxes then go\n"
+    "           to standard error)\n"
+    "  --help   print this text\n"
+    "\n"
+    "Exit status: 0 when all input was read, 2 when FILE cannot be opened or read.\n";
+
+// Message boxes become text in the output, in the order they are raised.
+class TPrintPrompt : public TKvPrompt {
+ public:
+  explicit TPrintPrompt(std::ostream& out) : fOut(out) {}
+  void ShowMessage(TKvPromptKind, const std::string& text) override {
+    fOut << "BOX|" << text << "\n\n";
+  }
+
+ private:
+  std::ostream& fOut;
+};
+
+void PrintEntry(const TOvJournalText& entry) {
+  if (entry.Lines.empty()) return;
+  std::cout << OvJournalTypeString(entry.Type) << '|' << entry.Lines[0] << '\n';
+  for (size_t i = 1; i < entry.Lines.size(); ++i) std::cout << "  " << entry.Lines[i] << '\n';
+  std::cout << '\n';
+}
+
+int Fail(const std::string& message) {
+  std::cout.flush();
+  std::cerr << "orvane-decode: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool csv = false;
+  std::string fileName;
+  bool haveFile = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--csv") {
+      csv = true;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      std::cerr << "orvane-decode: unknown option " << arg << '\n' << kUsage;
+      return 2;
+    } else if (haveFile) {
+      std::cerr << "orvane-decode: only one FILE may be given\n" << kUsage;
+      return 2;
+    } else {
+      fileName = arg;
+      haveFile = true;
+    }
+  }
+
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (haveFile && fileName != "-") {
+    file.open(fileName, std::ios::binary);
+    if (!file) return Fail("cannot open " + fileName + ": " + std::strerror(errno));
+    in = &file;
+  }
+
+  TPrintPrompt prompt(csv ? std::cerr : std::cout);
+  KvSetPrompt(&prompt);
+
+  TOvCmdProc proc;
+  OvRegisterRxMessages(proc);
+  proc.SetDecodeErrorEnUnregistered(true);
+  proc.OnDecode = [csv](const TOvCmdProcDecodeParams& params) {
+    if (!csv) {
+      PrintEntry(OvJournalDecodeText(params));
+    } else if (params.Status == cdec_OK && params.MsgRx != nullptr) {
+      std::cout << params.MsgRx->GetCsv() << '\n';
+    }
+  };
+
+  char buffer[4096];
+  while (*in) {
+    in->read(buffer, sizeof buffer);
+    const std::streamsize count = in->gcount();
+    if (count > 0) proc.DecodeChars(buffer, static_cast<size_t>(count));
+  }
+  const bool readError = in->bad();
+  KvSetPrompt(nullptr);
+  std::cout.flush();
+  if (readError) return Fail("error reading " + (haveFile ? fileName : std::string("input")));
+  return 0;
+}
