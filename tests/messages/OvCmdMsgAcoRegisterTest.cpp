@@ -73,8 +73,9 @@ TEST(AcoRegister, EachIdentifierCreatesItsClass) {
     const auto it = ExpectedClasses().find(classes[i].CmdId);
     if (it == ExpectedClasses().end()) continue;
     ++found;
-    std::unique_ptr<TOvCmdMsgRx> msg = classes[i].CmdClass();
-    EXPECT_EQ(std::type_index(typeid(*msg)), it->second)
+    const std::unique_ptr<TOvCmdMsgRx> created = classes[i].CmdClass();
+    const TOvCmdMsgRx& msg = *created;
+    EXPECT_EQ(std::type_index(typeid(msg)), it->second)
         << TOvCmdDefs::GetCmdIdString(classes[i].CmdId);
   }
   EXPECT_EQ(found, ExpectedClasses().size());
@@ -90,7 +91,8 @@ TEST(AcoRegister, MixedStreamReachesTheHandlersDecoded) {
   };
   auto handler = TOvCmdProcExecuteDelegate(&proc, 7, [&](const TOvCmdProcExecuteParams& p) {
     EXPECT_TRUE(p.MsgRx->DecodeValid());
-    received.push_back(typeid(*p.MsgRx));
+    const TOvCmdMsgRx& msg = *p.MsgRx;
+    received.push_back(typeid(msg));
   });
   for (const auto& entry : ExpectedClasses()) proc.RegisterHandler(entry.first, handler);
 
