@@ -14,6 +14,14 @@
 using TOvCmdScaledReader = double (TOvCmdMsgRx::*)(const std::string& name, double def,
                                                    double divisor, bool& error);
 
+// The scaled readers by wire type, for field tables.
+namespace OvScaled {
+inline constexpr TOvCmdScaledReader Int16 = &TOvCmdMsgRx::ReadInt16Scaled;
+inline constexpr TOvCmdScaledReader UInt16 = &TOvCmdMsgRx::ReadUInt16Scaled;
+inline constexpr TOvCmdScaledReader Int32 = &TOvCmdMsgRx::ReadInt32Scaled;
+inline constexpr TOvCmdScaledReader UInt32 = &TOvCmdMsgRx::ReadUInt32Scaled;
+}  // namespace OvScaled
+
 // One scaled field: its name (appended to the caller's prefix), its reader, its divisor and
 // where the value goes. A short message stores the default 0.
 template <class T>

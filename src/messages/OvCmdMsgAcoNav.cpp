@@ -3,9 +3,6 @@
 #include "messages/OvCmdMsgAcoFields.h"
 
 namespace {
-constexpr auto kInt16 = &TOvCmdMsgRx::ReadInt16Scaled;
-constexpr auto kUInt16 = &TOvCmdMsgRx::ReadUInt16Scaled;
-constexpr auto kInt32 = &TOvCmdMsgRx::ReadInt32Scaled;
 constexpr double kMilliArcSecondsPerDegree = 3600000.0;
 }  // namespace
 
@@ -24,17 +21,19 @@ TOvCmdMsgRxDecode TOvCmdMsgRxNavQueryResp::DecodeFields() {
   fQueryTemperature = 0.0f;
   fQueryAttitude = TAttitude<float>();
   if (fQueryFlags.Contains(NAV_QUERY_DEPTH))
-    OvReadScaledFields<float>(*this, "", {{"QueryDepth", kInt32, 10, &fQueryDepth}}, error);
-  if (fQueryFlags.Contains(NAV_QUERY_SUPPLY))
-    OvReadScaledFields<float>(*this, "", {{"QuerySupply", kUInt16, 10, &fQuerySupply}}, error);
-  if (fQueryFlags.Contains(NAV_QUERY_TEMP))
-    OvReadScaledFields<float>(*this, "", {{"QueryTemperature", kInt16, 10, &fQueryTemperature}},
+    OvReadScaledFields<float>(*this, "", {{"QueryDepth", OvScaled::Int32, 10, &fQueryDepth}},
                               error);
+  if (fQueryFlags.Contains(NAV_QUERY_SUPPLY))
+    OvReadScaledFields<float>(*this, "", {{"QuerySupply", OvScaled::UInt16, 10, &fQuerySupply}},
+                              error);
+  if (fQueryFlags.Contains(NAV_QUERY_TEMP))
+    OvReadScaledFields<float>(
+        *this, "", {{"QueryTemperature", OvScaled::Int16, 10, &fQueryTemperature}}, error);
   if (fQueryFlags.Contains(NAV_QUERY_ATTITUDE)) {
     OvReadScaledFields<float>(*this, "QueryAttitude",
-                              {{"Yaw", kInt16, 10, &fQueryAttitude.Yaw},
-                               {"Pitch", kInt16, 10, &fQueryAttitude.Pitch},
-                               {"Roll", kInt16, 10, &fQueryAttitude.Roll}},
+                              {{"Yaw", OvScaled::Int16, 10, &fQueryAttitude.Yaw},
+                               {"Pitch", OvScaled::Int16, 10, &fQueryAttitude.Pitch},
+                               {"Roll", OvScaled::Int16, 10, &fQueryAttitude.Roll}},
                               error);
   }
   return OvCmdDecodeResult(inherited, error);
@@ -57,9 +56,9 @@ TOvCmdMsgRxDecode TOvCmdMsgRxNavBeaconPosUpdate::DecodeFields() {
   fBeaconId = ReadBeaconId("BeaconId", error);
   double easting = 0.0, northing = 0.0, depth = 0.0;
   OvReadScaledFields<double>(*this, "PositionRelative",
-                             {{"Easting", kInt16, 10, &easting},
-                              {"Northing", kInt16, 10, &northing},
-                              {"Depth", kInt16, 10, &depth}},
+                             {{"Easting", OvScaled::Int16, 10, &easting},
+                              {"Northing", OvScaled::Int16, 10, &northing},
+                              {"Depth", OvScaled::Int16, 10, &depth}},
                              error);
   fPosition = TKvPositionNEH(easting, northing, 0.0 - depth);  // 0.0 - keeps a zero depth +0
   return OvCmdDecodeResult(inherited, error);

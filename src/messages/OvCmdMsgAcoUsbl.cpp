@@ -2,11 +2,6 @@
 
 #include "messages/OvCmdMsgAcoFields.h"
 
-namespace {
-constexpr auto kInt16 = &TOvCmdMsgRx::ReadInt16Scaled;
-constexpr auto kUInt32 = &TOvCmdMsgRx::ReadUInt32Scaled;
-}  // namespace
-
 TOvCmdMsgRxDecode TOvCmdMsgRxXcvrUsbl::DecodeFields() {
   const TOvCmdMsgRxDecode inherited = TOvCmdMsgRx::DecodeFields();
   bool error = false;
@@ -33,10 +28,10 @@ TOvCmdMsgRxDecode TOvCmdMsgRxXcvrUsbl::DecodeFields() {
     baseline.PhaseAngle = ReadSingle(OvIndexedName("BaselinePhaseAngle", i), 0, error);
   });
 
-  OvReadScaledFields<float>(
-      *this, "Angle",
-      {{"Azimuth", kInt16, 10, &fAngle.Azimuth}, {"Elevation", kInt16, 10, &fAngle.Elevation}},
-      error);
+  OvReadScaledFields<float>(*this, "Angle",
+                            {{"Azimuth", OvScaled::Int16, 10, &fAngle.Azimuth},
+                             {"Elevation", OvScaled::Int16, 10, &fAngle.Elevation}},
+                            error);
   fAngleFitError = ReadSingle("AngleFitError", 0, error);
   return OvCmdDecodeResult(inherited, error);
 }
@@ -47,9 +42,9 @@ TOvCmdMsgRxDecode TOvCmdMsgRxXcvrAnalyse::DecodeFields() {
   fAdcMean = ReadInt16("AdcMean", 0, error);
   fAdcPkPk = ReadUInt16("AdcPkPk", 0, error);
   OvReadScaledFields<float>(*this, "",
-                            {{"AdcRms", kUInt32, 10, &fAdcRms},
-                             {"RxLevelPkPk", kInt16, 10, &fRxLevelPkPk},
-                             {"RxLevelRms", kInt16, 10, &fRxLevelRms}},
+                            {{"AdcRms", OvScaled::UInt32, 10, &fAdcRms},
+                             {"RxLevelPkPk", OvScaled::Int16, 10, &fRxLevelPkPk},
+                             {"RxLevelRms", OvScaled::Int16, 10, &fRxLevelRms}},
                             error);
   return OvCmdDecodeResult(inherited, error);
 }

@@ -2,12 +2,6 @@
 
 #include "messages/OvCmdMsgAcoFields.h"
 
-namespace {
-constexpr auto kInt16 = &TOvCmdMsgRx::ReadInt16Scaled;
-constexpr auto kUInt16 = &TOvCmdMsgRx::ReadUInt16Scaled;
-constexpr auto kInt32 = &TOvCmdMsgRx::ReadInt32Scaled;
-}  // namespace
-
 void ReadXcvrFix(TOvCmdMsgRx& msg, const std::string& prefix, TOvCmdXcvrFix& fix, bool& error) {
   fix = TOvCmdXcvrFix();
   // The destination comes first on the wire.
@@ -16,20 +10,20 @@ void ReadXcvrFix(TOvCmdMsgRx& msg, const std::string& prefix, TOvCmdXcvrFix& fix
   fix.Flags = TOvCmdDefs::GetFixFlags(msg.ReadUInt8(prefix + "Flags", 0, error));
   fix.MsgType = static_cast<EOvCmdAcoMsgType>(msg.ReadMsgType(prefix + "MsgType", error));
   OvReadScaledFields<double>(msg, prefix,
-                             {{"AttitudeYaw", kInt16, 10, &fix.Attitude.Yaw},
-                              {"AttitudePitch", kInt16, 10, &fix.Attitude.Pitch},
-                              {"AttitudeRoll", kInt16, 10, &fix.Attitude.Roll},
-                              {"DepthLocal", kUInt16, 10, &fix.DepthLocal},
-                              {"Vos", kUInt16, 10, &fix.Vos},
-                              {"Rssi", kInt16, 10, &fix.Rssi}},
+                             {{"AttitudeYaw", OvScaled::Int16, 10, &fix.Attitude.Yaw},
+                              {"AttitudePitch", OvScaled::Int16, 10, &fix.Attitude.Pitch},
+                              {"AttitudeRoll", OvScaled::Int16, 10, &fix.Attitude.Roll},
+                              {"DepthLocal", OvScaled::UInt16, 10, &fix.DepthLocal},
+                              {"Vos", OvScaled::UInt16, 10, &fix.Vos},
+                              {"Rssi", OvScaled::Int16, 10, &fix.Rssi}},
                              error);
 
   if (fix.Flags.Contains(FIX_RANGE_VALID)) {
     fix.RangeCount = msg.ReadUInt32(prefix + "RangeCount", 0, error);
     // The travel time counts units of 100 ns.
     OvReadScaledFields<double>(msg, prefix,
-                               {{"RangeTime", kInt32, 10000000, &fix.RangeTime},
-                                {"RangeDist", kUInt16, 10, &fix.RangeDist}},
+                               {{"RangeTime", OvScaled::Int32, 10000000, &fix.RangeTime},
+                                {"RangeDist", OvScaled::UInt16, 10, &fix.RangeDist}},
                                error);
   }
 
@@ -40,17 +34,17 @@ void ReadXcvrFix(TOvCmdMsgRx& msg, const std::string& prefix, TOvCmdXcvrFix& fix
       rssi = msg.ReadInt16Scaled(OvIndexedName(rssiName, i), 0, 10, error);
     });
     OvReadScaledFields<double>(msg, prefix,
-                               {{"UsblAzimuth", kInt16, 10, &fix.UsblAngle.Azimuth},
-                                {"UsblElevation", kInt16, 10, &fix.UsblAngle.Elevation},
-                                {"UsblFitError", kInt16, 100, &fix.UsblFitError}},
+                               {{"UsblAzimuth", OvScaled::Int16, 10, &fix.UsblAngle.Azimuth},
+                                {"UsblElevation", OvScaled::Int16, 10, &fix.UsblAngle.Elevation},
+                                {"UsblFitError", OvScaled::Int16, 100, &fix.UsblFitError}},
                                error);
   }
 
   if (fix.Flags.Contains(FIX_POSITION_VALID)) {
     OvReadScaledFields<double>(msg, prefix,
-                               {{"PositionEasting", kInt16, 10, &fix.Position.X},
-                                {"PositionNorthing", kInt16, 10, &fix.Position.Y},
-                                {"PositionDepth", kInt16, 10, &fix.Position.Z}},
+                               {{"PositionEasting", OvScaled::Int16, 10, &fix.Position.X},
+                                {"PositionNorthing", OvScaled::Int16, 10, &fix.Position.Y},
+                                {"PositionDepth", OvScaled::Int16, 10, &fix.Position.Z}},
                                error);
   }
 }
