@@ -341,7 +341,7 @@ void TOvSimBeacon::HandleCalAction(const TOvCmdProcExecuteParams& params) {
       fSettings.EnvPressureOffset = 0.0;
       break;
     case CAL_PRES_OFFSET_CALC:
-      fSettings.EnvPressureOffset = fSensors.PressureRaw(t, fSettings);
+      fSettings.EnvPressureOffset = fSensors.PressureZero(t, fSettings);
       break;
     default:
       EmitStatus(C::CAL_ACTION, S::CMD_PARAM_INVALID);

@@ -81,6 +81,10 @@ double TOvSimSensors::PressureRaw(double t, const TOvCmdSettings& s) const {
   return kAtmosphere + depth * BarPerMetre(s);
 }
 
+double TOvSimSensors::PressureZero(double t, const TOvCmdSettings& s) const {
+  return std::round(PressureRaw(t, s) * 1000) / 1000;
+}
+
 double TOvSimSensors::Depth(double t, const TOvCmdSettings& s) const {
   return (PressureRaw(t, s) - s.EnvPressureOffset) / BarPerMetre(s);
 }
@@ -198,5 +202,5 @@ bool TOvSimSensors::MagCalc(double t, TOvCmdSettings& s) {
 
 void TOvSimSensors::PressureAutoZero(TOvCmdSettings& s) {
   // The beacon zeroes at power-up on deck: the offset is the atmosphere.
-  if (s.EnvPressureOffsetAuto) s.EnvPressureOffset = kAtmosphere;
+  if (s.EnvPressureOffsetAuto) s.EnvPressureOffset = std::round(kAtmosphere * 1000) / 1000;
 }

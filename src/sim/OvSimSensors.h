@@ -43,6 +43,8 @@ class TOvSimSensors {
   double Supply(double t) const;
   // Absolute pressure at the sensor, bar.
   double PressureRaw(double t, const TOvCmdSettings& settings) const;
+  // The pressure now as a zero offset, to the millibar the settings record holds.
+  double PressureZero(double t, const TOvCmdSettings& settings) const;
 
   // Calibration actions. Each returns true when it succeeded and changes the settings' own
   // calibration values where the action produces them.
