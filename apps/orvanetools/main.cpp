@@ -1,0 +1,26 @@
+// Orvane Tools: the desktop program. Starts the user interface, creates the main window and
+// runs the event loop until the window closes (by its close button, or by SIGINT or SIGTERM,
+// which close it the same way so the settings and the log are saved).
+
+#include <QApplication>
+
+#include "core/OvApp.h"
+#include "sim/port/OvSimPort.h"
+#include "ui/OvMainFrm.h"
+#include "ui/OvSignalClose.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Orvane Tools"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.orvanemarine.orvanetools"));
+
+  // The port list offers the in-process virtual beacon "SIM".
+  OvRegisterSimPort();
+  TOvMainFrm window;
+  TOvSignalClose closer(&window);
+  if (OvApp->StartMinimised())
+    window.showMinimized();
+  else
+    window.show();
+  return app.exec();
+}

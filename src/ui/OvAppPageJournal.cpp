@@ -1,0 +1,223 @@
+#include "ui/OvAppPageJournal.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+
+#include "core/OvApp.h"
+#include "core/OvSettings.h"
+#include "framework/KvAppLog.h"
+#include "ui/OvJournalModel.h"
+
+namespace {
+
+constexpr int kDetailsHeight = 170;
+constexpr int kSplitterMinSize = 150;
+
+// Column widths: at least the designed pixels, wide enough for their usual text.
+const struct {
+  int Column;
+  int Width;
+  const char* Sample;
+} kColumnWidths[] = {
+    {TOvJournalModel::colEntry, 40, "000000"},
+    {TOvJournalModel::colTime, 80, "00:00:00.000"},
+    {TOvJournalModel::colType, 60, "TX MSG"},
+};
+
+}  // namespace
+
+TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
+    : TOvAppPage(parent), fJournal(new TOvJournalModel(this)) {
+  setObjectName(QStringLiteral("OvAppPageJournal"));
+  setWindowTitle(QStringLiteral("Journal"));
+
+  uJournalGrid = new QTableView;
+  uJournalGrid->setObjectName(QStringLiteral("uJournalGrid"));
+  uJournalGrid->setModel(fJournal);
+  uJournalGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  uJournalGrid->setSelectionMode(QAbstractItemView::NoSelection);
+  uJournalGrid->setFocusPolicy(Qt::ClickFocus);
+  uJournalGrid->setWordWrap(false);
+  uJournalGrid->setTextElideMode(Qt::ElideRight);
+  uJournalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  uJournalGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  uJournalGrid->verticalHeader()->hide();
+  // Heights are fitted per new row (FitRowHeights); ResizeToContents on the header would
+  // measure every row on every change.
+  uJournalGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  uJournalGrid->verticalHeader()->setMinimumSectionSize(1);
+  QFont fixed(QStringLiteral("Courier New"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  uJournalGrid->verticalHeader()->setDefaultSectionSize(
+      std::max(QFontMetrics(uJournalGrid->font()).height(), QFontMetrics(fixed).height()) + 6);
+  QHeaderView* columns = uJournalGrid->horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setStretchLastSection(true);
+  columns->setHighlightSections(false);
+  const QFontMetrics metrics(uJournalGrid->font());
+  for (const auto& c : kColumnWidths)
+    uJournalGrid->setColumnWidth(
+        c.Column, std::max(c.Width, metrics.horizontalAdvance(QString::fromLatin1(c.Sample)) + 12));
+
+  uJournalDetails = new QPlainTextEdit;
+  uJournalDetails->setObjectName(QStringLiteral("uJournalDetails"));
+  uJournalDetails->setReadOnly(true);
+  uJournalDetails->setFont(fixed);
+  uJournalDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  uJournalDetails->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+  AdvSplitter1 = new QSplitter(Qt::Vertical);
+  AdvSplitter1->setObjectName(QStringLiteral("AdvSplitter1"));
+  AdvSplitter1->addWidget(uJournalGrid);
+  AdvSplitter1->addWidget(uJournalDetails);
+  AdvSplitter1->setChildrenCollapsible(false);
+  uJournalGrid->setMinimumHeight(kSplitterMinSize);
+  AdvSplitter1->setStretchFactor(0, 1);
+  AdvSplitter1->setStretchFactor(1, 0);
+  AdvSplitter1->setSizes({kSplitterMinSize * 2, kDetailsHeight});
+
+  uJournalScrollChk = new QCheckBox(QStringLiteral("Auto Scroll"));
+  uJournalScrollChk->setObjectName(QStringLiteral("uJournalScrollChk"));
+  uJournalClearBtn = new QPushButton(QStringLiteral("Clear"));
+  uJournalClearBtn->setObjectName(QStringLiteral("uJournalClearBtn"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(uJournalScrollChk);
+  buttons->addWidget(uJournalClearBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(AdvSplitter1, 1);
+  layout->addLayout(buttons);
+
+  connect(uJournalClearBtn, &QPushButton::clicked, this, &TOvAppPageJournal::uJournalClearBtnClick);
+  connect(uJournalScrollChk, &QCheckBox::clicked, this, &TOvAppPageJournal::uJournalScrollChkClick);
+  connect(uJournalGrid, &QTableView::clicked, this,
+          [this](const QModelIndex& index) { uJournalGridClickCell(index.row()); });
+  connect(columns, &QHeaderView::sectionClicked, this, [this] { uJournalGridClickCell(-1); });
+
+  fFlushTimer.setSingleShot(true);
+  connect(&fFlushTimer, &QTimer::timeout, this, &TOvAppPageJournal::JournalFlush);
+  fSinceFlush.start();
+}
+
+TOvAppPageJournal::~TOvAppPageJournal() = default;
+
+void TOvAppPageJournal::DoFormCreate() {
+  JournalClear();
+  // The application object passes journal entries to one receiver: this page, unless another
+  // receiver is assigned already.
+  if (OvApp && !OvApp->OnJournalAdd()) {
+    OvApp->SetOnJournalAdd(
+        [this](TOvJournalType type, const std::vector<std::string>& msgs) {
+          JournalAddEntry(type, msgs);
+        },
+        this);
+  }
+  SetJournalAutoScroll(true);
+}
+
+void TOvAppPageJournal::DoFormDestroy() {
+  if (OvApp && OvApp->OnJournalAddOwner() == this) OvApp->SetOnJournalAdd(nullptr, nullptr);
+  fFlushTimer.stop();
+}
+
+void TOvAppPageJournal::SetJournalAutoScroll(bool value) {
+  fGridAutoScroll = value;
+  uJournalScrollChk->setChecked(value);
+}
+
+void TOvAppPageJournal::JournalAddEntry(TOvJournalType termType,
+                                        const std::vector<std::string>& termMsgs) {
+  if (termMsgs.empty()) return;
+  TOvJournalEntry entry;
+  entry.EntryCaption = termMsgs[0];
+  entry.EntryTimestamp = std::chrono::system_clock::now();
+  entry.EntryType = termType;
+  entry.Notes.assign(termMsgs.begin() + 1, termMsgs.end());
+  if (OvApp) fJournal->SetCapacity(OvApp->Settings()->TerminalHistory());
+  fJournal->Add(std::move(entry));
+  // Information and error entries also go to the application log, one line per string.
+  if (AppLog && (termType == JRNL_INFO || termType == JRNL_ERROR)) {
+    const TKvAppLogMsgType level = termType == JRNL_ERROR ? logError : logInfo;
+    for (const std::string& msg : termMsgs) AppLog->Add(level, QString::fromStdString(msg));
+  }
+  ScheduleFlush();
+}
+
+void TOvAppPageJournal::ScheduleFlush() {
+  if (fFlushTimer.isActive()) return;
+  const qint64 elapsed = fSinceFlush.elapsed();
+  fFlushTimer.start(static_cast<int>(std::max<qint64>(0, kFlushIntervalMs - elapsed)));
+}
+
+void TOvAppPageJournal::JournalFlush() {
+  fFlushTimer.stop();
+  fSinceFlush.restart();
+  if (!fJournal->FlushPending()) return;
+  const int added = fJournal->Flush();
+  const int rows = fJournal->rowCount();
+  if (added > 0) FitRowHeights(rows - added, rows - 1);
+  if (fGridAutoScroll && rows > 0) uJournalGrid->scrollToBottom();
+}
+
+void TOvAppPageJournal::FitRowHeights(int first, int last) {
+  QHeaderView* header = uJournalGrid->verticalHeader();
+  const int standard = header->defaultSectionSize();
+  for (int row = std::max(0, first); row <= last; ++row) {
+    const int height =
+        std::max(standard, static_cast<QAbstractItemView*>(uJournalGrid)->sizeHintForRow(row));
+    if (height != header->sectionSize(row)) header->resizeSection(row, height);
+  }
+}
+
+void TOvAppPageJournal::JournalClear() {
+  fFlushTimer.stop();
+  fJournal->Clear();
+  ShowEntryDetails(-1);
+  SetJournalAutoScroll(true);
+}
+
+void TOvAppPageJournal::ShowEntryDetails(int index) {
+  uJournalDetails->clear();
+  fJournal->SetDetailIdx(index);
+  if (index < 0 || index >= fJournal->EntryCount()) return;
+  const TOvJournalEntry& entry = fJournal->Entry(index);
+  QStringList lines;
+  lines << QString::fromStdString(entry.EntryCaption)
+        << QStringLiteral("TimeStamp = ") + TOvJournalModel::TimeText(entry.EntryTimestamp);
+  if (!entry.Notes.empty()) {
+    lines << QString();
+    for (const std::string& note : entry.Notes) lines << QString::fromStdString(note);
+  }
+  uJournalDetails->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TOvAppPageJournal::uJournalClearBtnClick() {
+  JournalClear();
+}
+
+void TOvAppPageJournal::uJournalGridClickCell(int row) {
+  ShowEntryDetails(row < 0 ? -1 : fJournal->EntryIndexOfRow(row));
+  SetJournalAutoScroll(false);
+}
+
+void TOvAppPageJournal::uJournalScrollChkClick(bool checked) {
+  if (!FormEventsEnabled()) return;
+  TOvFormEventsBlock block(*this);
+  SetJournalAutoScroll(checked);
+  if (checked) {
+    JournalFlush();
+    uJournalGrid->scrollToBottom();
+  }
+}

@@ -1,0 +1,6 @@
+#include "ui/OvAppPageStatus.h"
+
+TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
+  setObjectName(QStringLiteral("OvAppPageStatus"));
+  setWindowTitle(QStringLiteral("Status"));
+}

@@ -1,0 +1,6 @@
+#include "ui/OvDropDownCombo.h"
+
+void TOvDropDownCombo::showPopup() {
+  emit DropDown();
+  QComboBox::showPopup();
+}
