@@ -87,7 +87,7 @@ TOvApp::TOvApp(const TOvAppFiles& files) {
   fBeaconSettingsValid = false;
 
   fReconnectTimer.setInterval(kReconnectIntervalMs);
-  QObject::connect(&fReconnectTimer, &QTimer::timeout, [this] { ReconnectTick(); });
+  QObject::connect(&fReconnectTimer, &QTimer::timeout, this, [this] { ReconnectTick(); });
 }
 
 TOvApp::~TOvApp() {

@@ -1,6 +1,9 @@
 #pragma once
 // The notification codes of the application: raised by the application object, handled by
-// the main window and the pages.
+// the main window and the pages. The pointer parameter 0 of a code that has one holds the
+// address of a reference: for 258 and 259 a TKvIniFile* (the open INI file), for 263 and 264
+// a TOvComPortSwitch* (the application object's port); for 513 and 514 the address of the
+// application object's TOvCmdInfo and TOvCmdSettings themselves.
 
 #include <cstdint>
 

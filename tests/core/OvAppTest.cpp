@@ -14,6 +14,7 @@
 #include "core/OvSettings.h"
 #include "framework/KvAppLog.h"
 #include "framework/KvAppNotifier.h"
+#include "util/KvIniFile.h"
 
 namespace {
 
@@ -355,6 +356,34 @@ TEST_F(AppTest, SaveRaisesStoreApplyAndSaveInOrder) {
   fRecorder.Clear();
   fApp->Settings()->Defaults();
   EXPECT_EQ(fRecorder.Texts(), (Texts{"N:257", "N:261"}));
+}
+
+// Answers the load and save notifications: notes the INI file they point to and vetoes.
+class TIniVeto : public QObject {
+ public:
+  void Handle(TKvAppNotification& n) {
+    const auto* file = *static_cast<TKvIniFile* const*>(n.PtrParam(0));
+    FileNames.push_back(file->FileName());
+    Defaults.push_back(n.Result);
+    n.Result = 0;
+  }
+  std::vector<std::string> FileNames;
+  std::vector<int> Defaults;
+};
+
+TEST_F(AppTest, LoadAndSaveNotificationsDecideSuccess) {
+  CreateApp();
+  TIniVeto veto;
+  for (uint16_t code : {OV_NOTIFY_SETTINGS_LOAD, OV_NOTIFY_SETTINGS_SAVE}) {
+    ASSERT_TRUE(AppNotifier->RegisterHandler(&veto, code, {&veto, &TIniVeto::Handle}));
+  }
+  EXPECT_FALSE(fApp->Settings()->Load());
+  EXPECT_FALSE(fApp->Settings()->Save());
+  const std::string ini = fDir.filePath("app.ini").toStdString();
+  EXPECT_EQ(veto.FileNames, (Texts{ini, ini}));
+  EXPECT_EQ(veto.Defaults, (std::vector<int>{1, 1}));  // the success so far
+  AppNotifier->UnregisterHandler(&veto);
+  EXPECT_TRUE(fApp->Settings()->Load());
 }
 
 TEST_F(AppTest, CommandLineSwitches) {
