@@ -11,8 +11,11 @@
 
 #include "AppTestFixture.h"
 #include "CoreTestSupport.h"
+#include "core/OvComPortRegistry.h"
 #include "core/OvComPortSwitch.h"
+#include "core/OvComPorts.h"
 #include "core/OvSettings.h"
+#include "sim/port/OvSimPort.h"
 
 namespace {
 
@@ -171,6 +174,47 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
 
   fApp->CommsDisconnect();
   EXPECT_FALSE(fApp->ComPort()->Connected());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppLinkTest, WorksWithTheVirtualBeacon) {
+  ASSERT_TRUE(OvRegisterSimPort());
+  const auto ports = TOvComPorts::GetPorts();
+  EXPECT_EQ(std::count(ports.begin(), ports.end(), "SIM"), 1);
+  CreateApp();
+  ChoosePort("SIM");
+  fApp->CommsConnect();
+  ASSERT_TRUE(fApp->ComPort()->Connected());
+  ASSERT_TRUE(OvWaitFor([&] { return fApp->BeaconValid(); }, 3000));
+
+  // A settings write of the settings read succeeds and reads everything again.
+  fRecorder.Clear();
+  fApp->CmdMsgTxSettingsSet();
+  ASSERT_TRUE(OvWaitFor(
+      [&] {
+        const auto texts = fRecorder.Texts();
+        return std::count(texts.begin(), texts.end(), "N:514") > 0;
+      },
+      3000));
+  const auto texts = fRecorder.Texts();
+  const Texts expectedOrder = {
+      "J:TX MSG|Transmitted SETTINGS_SET command",
+      "J:RX MSG|Received SETTINGS_SET command",
+      "J:INFO|Setting changed have been sucessfully applied to the beacon.",
+      "BOX:Info|Setting changed have been sucessfully applied to the beacon.",
+      "J:TX MSG|Transmitted SYS_INFO command",
+      "J:TX MSG|Transmitted SETTINGS_GET command"};
+  auto at = texts.begin();
+  for (const std::string& text : expectedOrder) {
+    at = std::find(at, texts.end(), text);
+    EXPECT_NE(at, texts.end()) << "missing or out of order: " << text;
+  }
+  fApp->CommsDisconnect();
+  DestroyApp();
+  TOvComPortRegistry::Unregister(kOvSimPortName);
 }
 
 }  // namespace
