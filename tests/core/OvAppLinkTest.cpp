@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,23 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
 }  // namespace
 
 namespace {
+
+TEST_F(AppLinkTest, StoredPortPathOpensDespiteUpperCasing) {
+  // The settings file stores port names upper-cased; device paths are matched on disk.
+  TOvTestPty pty;
+  ASSERT_TRUE(pty.Valid());
+  {
+    std::ofstream ini(fDir.filePath("app.ini").toStdString());
+    ini << "[Communications]\nPort=" << pty.SlavePath() << "\n";
+  }
+  CreateApp();
+  std::string upper = pty.SlavePath();
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), upper);
+  fApp->CommsConnect();
+  EXPECT_TRUE(fApp->ComPort()->Connected());
+  EXPECT_EQ(pty.ReadUntil(TxLine({0x15})), TxLine({0x02}) + TxLine({0x15}));
+}
 
 TEST_F(AppLinkTest, WorksWithTheVirtualBeacon) {
   ASSERT_TRUE(OvRegisterSimPort());
