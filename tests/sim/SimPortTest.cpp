@@ -1,0 +1,197 @@
+// The virtual beacon reached the ways the program reaches a beacon: the in-process port "SIM"
+// and orvane-beacon-sim on a pseudo-terminal through the system's serial port. The application
+// object connects, reads the beacon's identity and settings, and writes settings back.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "core/OvApp.h"
+#include "core/OvComPortRegistry.h"
+#include "core/OvComPortSwitch.h"
+#include "core/OvSettings.h"
+#include "framework/KvApp.h"
+#include "messages/OvCmdMsgRegister.h"
+#include "messages/OvCmdMsgSys.h"
+#include "sim/port/OvSimPort.h"
+#include "util/KvPrompt.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+class TRecordingPrompt : public TKvPrompt {
+ public:
+  void ShowMessage(TKvPromptKind, const std::string& text) override { Texts.push_back(text); }
+  std::vector<std::string> Texts;
+};
+
+// A quiet beacon: no requests of the remote beacons in the way.
+TOvSimConfig QuietConfig() {
+  TOvSimConfig config;
+  config.RemoteTrafficInterval = 0;
+  return config;
+}
+
+// The application object with its files in a temporary folder and a journal that is kept.
+class SimAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fDir.isValid());
+    fPreviousPrompt = KvSetPrompt(&fPrompt);
+    TKvApp::SetCmdLine(QString());
+    OvSimPortReset(QuietConfig());
+    ASSERT_TRUE(OvRegisterSimPort());
+    fApp =
+        std::make_unique<TOvApp>(TOvAppFiles{fDir.filePath("app.ini"), fDir.filePath("app.log")});
+    fApp->SetOnJournalAdd([this](TOvJournalType type, const std::vector<std::string>& msgs) {
+      fJournal.push_back({type, msgs.empty() ? std::string() : msgs.front()});
+    });
+  }
+  void TearDown() override {
+    fApp.reset();
+    TKvApp::ResetCmdLine();
+    KvSetPrompt(fPreviousPrompt);
+  }
+
+  void ConnectTo(const std::string& port) {
+    fApp->Settings()->SerialPort().SetPortName(port);
+    fApp->CommsConnect();
+    ASSERT_TRUE(fApp->ComPort()->Connected()) << port;
+    ASSERT_TRUE(WaitUntil([this] { return fApp->BeaconValid(); }, 5000)) << port;
+  }
+
+  size_t Count(TOvJournalType type, const std::string& caption = std::string()) const {
+    size_t n = 0;
+    for (const auto& e : fJournal) n += e.first == type && (caption.empty() || e.second == caption);
+    return n;
+  }
+
+  // Changes one setting through the application object and waits for the re-read.
+  void WriteRangeTimeout(uint16_t value) {
+    TOvCmdSettings s = fApp->BeaconSettings();
+    s.XcvrRangeTmo = value;
+    fApp->SetBeaconSettings(s);
+    // A successful write is followed by a re-read of the settings.
+    const size_t reads = Count(JRNL_RX, "Received SETTINGS_GET command");
+    fApp->CmdMsgTxSettingsSet();
+    ASSERT_TRUE(
+        WaitUntil([&] { return Count(JRNL_RX, "Received SETTINGS_GET command") > reads; }, 5000));
+    EXPECT_EQ(fApp->BeaconSettings().XcvrRangeTmo, value);
+    EXPECT_EQ(Count(JRNL_RX, "Received SETTINGS_SET command"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !fPrompt.Texts.empty(); }, 2000));
+    EXPECT_EQ(fPrompt.Texts.back(), "Setting changed have been sucessfully applied to the beacon.");
+  }
+
+  QTemporaryDir fDir;
+  TRecordingPrompt fPrompt;
+  TKvPrompt* fPreviousPrompt = nullptr;
+  std::unique_ptr<TOvApp> fApp;
+  std::vector<std::pair<TOvJournalType, std::string>> fJournal;
+};
+
+}  // namespace
+
+TEST(SimPort, TheNameSimIsListedAndOpensTheVirtualBeacon) {
+  OvSimPortReset(QuietConfig());
+  ASSERT_TRUE(OvRegisterSimPort());
+  const auto names = TOvComPortRegistry::ListedNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "SIM"), names.end());
+  std::unique_ptr<TOvComPort> port = TOvComPortRegistry::CreatePort("sim");
+  ASSERT_NE(dynamic_cast<TOvSimPort*>(port.get()), nullptr);
+
+  int opened = 0, closed = 0;
+  port->OnAfterOpen = [&] { ++opened; };
+  port->OnAfterClose = [&] { ++closed; };
+  TOvCmdProc proc;
+  OvRegisterRxMessages(proc);
+  std::vector<EOvCmdId> received;
+  int errors = 0;
+  proc.OnDecode = [&](const TOvCmdProcDecodeParams& p) {
+    if (p.Status == cdec_OK)
+      received.push_back(p.MsgRx->CmdId());
+    else
+      ++errors;
+  };
+  proc.SetComPort(port.get());
+
+  EXPECT_FALSE(port->WriteStr("#0281C1\r\n"));  // closed: nothing goes anywhere
+  std::string reason;
+  ASSERT_TRUE(port->Open(reason));
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(port->Connected());
+  TOvCmdMsgTxSysInfo info;
+  ASSERT_TRUE(port->WriteStr(info.EncodeStr(true)));
+  ASSERT_TRUE(WaitUntil([&] { return !received.empty(); }, 2000));
+  EXPECT_EQ(received.front(), EOvCmdId::SYS_INFO);
+  // The factory beacon reports its status once a second by itself.
+  ASSERT_TRUE(WaitUntil([&] { return received.size() >= 3; }, 3000));
+  EXPECT_EQ(received.back(), EOvCmdId::STATUS_STATE);
+  EXPECT_EQ(errors, 0);
+  port->Close();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(port->Connected());
+}
+
+TEST_F(SimAppTest, TheApplicationConnectedToSimReachesBeaconValid) {
+  ConnectTo("SIM");
+  const TOvSimBeacon& beacon = *OvSimPortBeacon();
+  EXPECT_EQ(fApp->BeaconInfo().Hardware.SerialNumber, beacon.Info().Hardware.SerialNumber);
+  EXPECT_EQ(fApp->BeaconSettings(), beacon.Settings());
+  EXPECT_EQ(Count(JRNL_ERROR), 0u);
+  EXPECT_EQ(Count(JRNL_RX, "Received SYS_INFO command"), 1u);
+  EXPECT_EQ(Count(JRNL_RX, "Received SETTINGS_GET command"), 1u);
+}
+
+TEST_F(SimAppTest, SettingsWrittenThroughTheApplicationStayWithTheBeaconAcrossReconnects) {
+  ConnectTo("SIM");
+  WriteRangeTimeout(321);
+  EXPECT_EQ(OvSimPortBeacon()->Settings().XcvrRangeTmo, 321);
+
+  fApp->CommsDisconnect();
+  EXPECT_FALSE(fApp->BeaconValid());
+  ConnectTo("SIM");
+  EXPECT_EQ(fApp->BeaconSettings().XcvrRangeTmo, 321);
+  EXPECT_EQ(Count(JRNL_ERROR), 0u);
+}
+
+TEST_F(SimAppTest, EndToEndThroughOrvaneBeaconSimOnAPseudoTerminal) {
+  const QString program = QStringLiteral(OV_BINARY_DIR "/apps/orvane-beacon-sim/orvane-beacon-sim");
+  if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "orvane-beacon-sim is not built";
+  QProcess sim;
+  sim.start(program, {"--traffic", "0", "--seed", "3"});
+  ASSERT_TRUE(sim.waitForStarted(5000));
+  ASSERT_TRUE(WaitUntil([&] { return sim.canReadLine(); }, 5000));
+  const std::string device = QString::fromLocal8Bit(sim.readLine()).trimmed().toStdString();
+  ASSERT_EQ(device.rfind("/dev/", 0), 0u) << device;
+
+  ConnectTo(device);
+  WriteRangeTimeout(456);
+  // Status reports keep flowing at the factory rate, every one of them decoded.
+  const size_t before = Count(JRNL_RX, "Received STATUS_STATE command");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Count(JRNL_RX, "Received STATUS_STATE command") >= before + 2; }, 5000));
+  EXPECT_EQ(Count(JRNL_ERROR), 0u);
+
+  fApp->CommsDisconnect();
+  sim.terminate();
+  ASSERT_TRUE(sim.waitForFinished(5000));
+  EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(sim.exitCode(), 0);
+}
