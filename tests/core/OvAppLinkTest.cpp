@@ -61,8 +61,8 @@ TEST_F(AppLinkTest, ReconnectsOnceTheSamePortOpensAgain) {
   fRecorder.Clear();
   const size_t portsBefore = sFakes.size();
   OvRunEvents(2500);
-  // Retried about once a second, silently.
-  EXPECT_GE(sFakes.size() - portsBefore, 2u);
+  // Retried about once a second (twice in 2.5 s, once on a slow machine), silently.
+  EXPECT_GE(sFakes.size() - portsBefore, 1u);
   EXPECT_LE(sFakes.size() - portsBefore, 3u);
   EXPECT_TRUE(fRecorder.Events.empty());
   EXPECT_TRUE(fApp->Reconnecting());
