@@ -31,8 +31,10 @@ target_compile_definitions(ov_framework PUBLIC
   OV_COPYRIGHT="${OV_COPYRIGHT}")
 
 if(OV_BUILD_GUI)
+  # Multimedia plays the acoustic page's tones.
+  find_package(Qt6 REQUIRED COMPONENTS Multimedia)
   ov_layer(ov_ui src/ui QT)
-  ov_link(ov_ui ov_core ov_simport Qt6::Widgets Qt6::Charts)
+  ov_link(ov_ui ov_core ov_simport Qt6::Widgets Qt6::Charts Qt6::Multimedia)
 endif()
 
 ov_tests(ov_test_util tests/util ov_util)
