@@ -76,8 +76,9 @@ bool OvSimParseOptions(const std::vector<std::string>& args, TOvSimOptions& opti
     } else if (a == "--traffic") {
       ok = ParseNumber(value, 0, 86400, c.RemoteTrafficInterval);
     } else if (a == "--seed") {
-      ok = ParseNumber(value, 0, 1e18, v);
-      c.Seed = static_cast<uint64_t>(v);
+      char* end = nullptr;
+      c.Seed = std::strtoull(value.c_str(), &end, 10);
+      ok = !value.empty() && value[0] != '-' && end != nullptr && *end == '\0';
     } else if (a == "--noise") {
       ok = ParseNumber(value, 0, 1, c.Faults.Noise);
     } else if (a == "--corrupt") {

@@ -396,9 +396,9 @@ void TOvSimBeacon::HandleAcoSend(const TOvCmdProcExecuteParams& params) {
   EmitTxDiag(AcoMsg(dest, fConfig.LocalId, type, kind->Payload, ctx.Depth, tr.Data));
 
   const TOvSimRemote* remote = FindRemote(dest);
+  const double range = remote ? OvSimRange(ctx.Depth, remote->Position(Seconds())) : 0.0;
   if (oneWay) {
     // Nothing comes back; the transceiver is free once the message has gone out.
-    const double range = remote ? OvSimRange(ctx.Depth, remote->Position(Seconds())) : 0.0;
     Schedule(TravelMs(range, ctx.Vos, 1) + 50, [this, tr] {
       fXcvrBusy = false;
       for (auto& r : fRemotes)
@@ -406,7 +406,6 @@ void TOvSimBeacon::HandleAcoSend(const TOvCmdProcExecuteParams& params) {
     });
     return;
   }
-  const double range = remote ? OvSimRange(ctx.Depth, remote->Position(Seconds())) : 0.0;
   if (remote && range <= fSettings.XcvrRangeTmo) {
     Log(false, KvFormat("%s to beacon %u at %.1f m", TOvCmdDefs::GetCmdIdString(kind->Send).c_str(),
                         dest, range));

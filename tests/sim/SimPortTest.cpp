@@ -195,3 +195,30 @@ TEST_F(SimAppTest, EndToEndThroughOrvaneBeaconSimOnAPseudoTerminal) {
   EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(sim.exitCode(), 0);
 }
+
+TEST(SimProgram, OptionsAreCheckedAndExplained) {
+  const QString program = QStringLiteral(OV_BINARY_DIR "/apps/orvane-beacon-sim/orvane-beacon-sim");
+  if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "orvane-beacon-sim is not built";
+  const struct {
+    QStringList Args;
+    int ExitCode;
+    const char* Output;  // expected in standard output (0) or standard error (2)
+  } cases[] = {
+      {{"--help"}, 0, "Usage: orvane-beacon-sim"},
+      {{"--local", "16"}, 2, "bad value for --local: 16"},
+      {{"--ids", "2,x"}, 2, "bad value for --ids: 2,x"},
+      {{"--corrupt", "1.5"}, 2, "bad value for --corrupt: 1.5"},
+      {{"--seed", "-1"}, 2, "bad value for --seed: -1"},
+      {{"--bogus", "1"}, 2, "unknown option: --bogus"},
+      {{"--drop"}, 2, "missing value: --drop"},
+  };
+  for (const auto& c : cases) {
+    QProcess sim;
+    sim.start(program, c.Args);
+    ASSERT_TRUE(sim.waitForFinished(5000)) << c.Args.join(' ').toStdString();
+    EXPECT_EQ(sim.exitCode(), c.ExitCode) << c.Args.join(' ').toStdString();
+    const QString out = QString::fromLocal8Bit(c.ExitCode == 0 ? sim.readAllStandardOutput()
+                                                               : sim.readAllStandardError());
+    EXPECT_TRUE(out.contains(QLatin1String(c.Output))) << out.toStdString();
+  }
+}
