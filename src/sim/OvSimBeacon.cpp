@@ -496,16 +496,16 @@ void TOvSimBeacon::RemoteRequest() {
   if (kind != 0) PutData(msg, data);
   Emit(msg);
 
-  // The local beacon answers after its response time (a DAT request with its queue).
+  // The local beacon answers after its response time (a DAT request with its queue). The
+  // answer is short and the host's own requests go before it, so it never makes the
+  // transceiver busy: a batch of requests from the program is not held up by it.
   std::vector<uint8_t> answer = kind == 1 ? data : std::vector<uint8_t>();
   if (kind == 2 && (fDatQueueDest == 0 || fDatQueueDest == remote.Id())) answer = fDatQueue;
-  fXcvrBusy = true;
   const uint8_t id = remote.Id();
   const double depth = FixContext().Depth;
   Schedule(fSettings.XcvrResponseTime, [this, id, type, kind, answer, depth] {
     EmitTxDiag(
         AcoMsg(id, fConfig.LocalId, OvSimResponseType(type), kPayloads[kind], depth, answer));
-    Schedule(100, [this] { fXcvrBusy = false; });
   });
 }
 

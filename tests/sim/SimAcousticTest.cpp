@@ -348,7 +348,13 @@ TEST(SimAcoustic, RemoteBeaconsSendRequestsOfTheirOwn) {
   config.RemoteTrafficInterval = 5;
   TSimHost host(config);
   Quieten(host);
-  host.Step(16000);
+  host.Step(5000);
+  ASSERT_NE(host.Find(C::PING_REQ), nullptr);
+  // The local beacon's answer does not hold up the program's own request.
+  const size_t from = host.Msgs.size();
+  SendPing(host, 6, T::REQUEST_USBL);
+  EXPECT_EQ(host.WaitFor(C::PING_SEND, 0, from)->Status, S::OK);
+  host.Step(11000);
   const THostMsg* ping = host.Find(C::PING_REQ);
   const THostMsg* echo = host.Find(C::ECHO_REQ);
   const THostMsg* dat = host.Find(C::DAT_RECEIVE);
