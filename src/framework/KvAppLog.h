@@ -21,7 +21,8 @@
 #include "framework/KvApp.h"
 #include "framework/KvAppFormat.h"
 
-enum TKvAppLogMsgType { logInfo = 0, logWarning = 1, logError = 2 };
+// A fixed underlying type: any int is a valid value (written as "UNKNOWN" beyond the three).
+enum TKvAppLogMsgType : int { logInfo = 0, logWarning = 1, logError = 2 };
 
 // What OnAdd receives for each new line.
 struct TKvAppLogAddParams {

@@ -92,6 +92,7 @@ TEST(KvAppLog, FreshLogStartLinesAndHeader) {
 
 TEST(KvAppLog, MessagesAreOneLineWithApostrophes) {
   TLogFixture f;
+  std::vector<TKvAppLogAddParams> added;  // outlives the log, which reports its last line
   auto log = f.Open();
   const struct {
     TKvAppLogMsgType type;
@@ -103,7 +104,6 @@ TEST(KvAppLog, MessagesAreOneLineWithApostrophes) {
       {logError, "ünïcödé", "ERROR,\"ünïcödé\""},
       {static_cast<TKvAppLogMsgType>(7), "odd level", "UNKNOWN,\"odd level\""},
   };
-  std::vector<TKvAppLogAddParams> added;
   log->SetOnAdd([&](const TKvAppLogAddParams& p) { added.push_back(p); });
   for (const auto& c : cases) {
     log->Add(c.type, c.msg);
