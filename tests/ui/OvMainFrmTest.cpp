@@ -1,0 +1,361 @@
+#include "ui/OvMainFrm.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "UiTestUtil.h"
+#include "core/OvApp.h"
+#include "core/OvComPortSwitch.h"
+#include "core/OvSettings.h"
+#include "framework/KvApp.h"
+#include "messages/OvCmdMsgAcoTx.h"
+#include "sim/port/OvSimPort.h"
+#include "ui/OvAppPageJournal.h"
+#include "ui/OvDropDownCombo.h"
+#include "ui/OvJournalModel.h"
+#include "ui/OvPromptBox.h"
+#include "ui/OvSignalClose.h"
+#include "util/KvIniFile.h"
+#include "util/TestTempDir.h"
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+const char* const kTabs[] = {"Journal", "Settings", "Status", "Acoustic", "Data (DAT Protocol)",
+                             "Usbl",    "Fix"};
+enum { tabJournal, tabSettings, tabStatus, tabAcoustic, tabData, tabUsbl, tabFix };
+
+class OvMainFrmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
+    OvRegisterSimPort();
+    OvSimPortReset(OvSimPortDefaultConfig());
+  }
+  void TearDown() override {
+    fWindow.reset();
+    TKvApp::ResetCmdLine();
+  }
+
+  TOvAppFiles Files() const {
+    return {QString::fromStdString(fDir.Path("orvanetools.ini")),
+            QString::fromStdString(fDir.Path("orvanetools.log"))};
+  }
+  void CreateWindow() {
+    fWindow = std::make_unique<TOvMainFrm>(Files());
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    QTest::qWait(20);  // the connect queued at start
+  }
+  // Types a port name into the list, as the operator does for a device that is not listed.
+  void TypePort(const QString& name) {
+    QLineEdit* edit = fWindow->uCommsPortCombo->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  void ConnectSim() {
+    TypePort(QStringLiteral("SIM"));
+    fWindow->uCommsOpenBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return OvApp->BeaconValid(); }, kWaitMs));
+    QTest::qWait(40);  // the journal's next frame
+  }
+  bool TabVisible(int tab) const { return fWindow->uTabPages->isTabVisible(tab); }
+  std::vector<bool> VisibleTabs() const {
+    std::vector<bool> visible;
+    for (int tab = 0; tab < fWindow->uTabPages->count(); ++tab) visible.push_back(TabVisible(tab));
+    return visible;
+  }
+  TOvJournalModel* Journal() const { return fWindow->fFormJournal->Journal(); }
+  std::vector<std::string> JournalCaptions() const {
+    std::vector<std::string> captions;
+    for (int i = 0; i < Journal()->EntryCount(); ++i)
+      captions.push_back(Journal()->Entry(i).EntryCaption);
+    return captions;
+  }
+  // Changes the beacon's USBL report options through a settings write and waits for the
+  // re-read that follows it.
+  void SetUsblMessages(bool signal, bool fix) {
+    TOvCmdSettings settings = OvApp->BeaconSettings();
+    settings.XcvrUsblSignalMsgs = signal;
+    settings.XcvrUsblFixMsgs = fix;
+    OvApp->SetBeaconSettings(settings);
+    OvApp->CmdMsgTxSettingsSet();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return OvApp->BeaconValid() && OvApp->BeaconSettings().XcvrUsblSignalMsgs == signal &&
+                 OvApp->BeaconSettings().XcvrUsblFixMsgs == fix && TabVisible(tabUsbl) == signal &&
+                 TabVisible(tabFix) == fix;
+        },
+        kWaitMs));
+  }
+
+  TTestTempDir fDir;
+  std::unique_ptr<TOvMainFrm> fWindow;
+};
+
+}  // namespace
+
+TEST_F(OvMainFrmTest, StartsWithoutIniFileOnTheJournalAlone) {
+  CreateWindow();
+  SaveScreenshot(fWindow.get(), "main_start_without_ini");
+
+  const TOvSettings* settings = OvApp->Settings();
+  EXPECT_EQ(fWindow->windowTitle(),
+            QString("%1 (v%2)").arg(settings->AppTitle(), settings->AppInfo().FileVersion));
+  EXPECT_TRUE(fWindow->windowTitle().startsWith("Orvane Tools (v"));
+  EXPECT_GE(fWindow->width(), 640);
+  EXPECT_GE(fWindow->height(), 400);
+
+  ASSERT_EQ(fWindow->uTabPages->count(), 7);
+  for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(fWindow->uTabPages->tabText(tab), kTabs[tab]);
+  EXPECT_EQ(VisibleTabs(), std::vector<bool>({true, false, false, false, false, false, false}));
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabJournal);
+
+  EXPECT_EQ(fWindow->uCommsPortCombo->currentIndex(), -1);
+  EXPECT_TRUE(fWindow->uCommsPortCombo->currentText().isEmpty());
+  EXPECT_EQ(fWindow->uCommsBaudCombo->currentText(), "9600");
+  QStringList bauds;
+  for (int i = 0; i < fWindow->uCommsBaudCombo->count(); ++i)
+    bauds << fWindow->uCommsBaudCombo->itemText(i);
+  EXPECT_EQ(bauds, QStringList({"4800", "9600", "19200", "57600", "115200"}));
+  EXPECT_TRUE(fWindow->uCommsPortCombo->isEnabled());
+  EXPECT_TRUE(fWindow->uCommsBaudCombo->isEnabled());
+  EXPECT_TRUE(fWindow->uCommsCloseBtn->isChecked());
+  EXPECT_FALSE(fWindow->uCommsOpenBtn->isChecked());
+  EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());
+  EXPECT_FALSE(fWindow->uLogStartBtn->isChecked());
+  EXPECT_EQ(fWindow->uCommsReconnectChk->isChecked(), settings->AutoReconnect());
+
+  // The connect at start finds no port: the journal says so and one error box shows it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Journal()->rowCount() >= 2; }, kWaitMs));
+  const std::string error = "The serial port \"\" is not available, and cannot be opened.";
+  EXPECT_EQ(JournalCaptions(), std::vector<std::string>({"Opening serial port \"\"...", error}));
+  EXPECT_EQ(Journal()->Entry(1).EntryType, JRNL_ERROR);
+  const QList<QMessageBox*> boxes = fWindow->Prompt()->OpenBoxes();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0]->text().toStdString(), error);
+  SaveScreenshot(fWindow.get(), "main_port_not_available");
+
+  // Trying again while the box is open journals again but does not stack a second box.
+  fWindow->uCommsOpenBtn->click();
+  QTest::qWait(40);
+  EXPECT_EQ(Journal()->rowCount(), 4);
+  EXPECT_EQ(fWindow->Prompt()->OpenBoxes().size(), 1);
+  EXPECT_TRUE(fWindow->uCommsCloseBtn->isChecked());
+}
+
+TEST_F(OvMainFrmTest, PortListIsRefilledOnDropDownAndOffersTheVirtualBeacon) {
+  CreateWindow();
+  fWindow->uCommsPortCombo->showPopup();
+  QStringList items;
+  for (int i = 0; i < fWindow->uCommsPortCombo->count(); ++i)
+    items << fWindow->uCommsPortCombo->itemText(i);
+  fWindow->uCommsPortCombo->hidePopup();
+  EXPECT_TRUE(items.contains("SIM"));
+  QStringList sorted = items;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(items, sorted);
+  // Nothing is chosen by refilling the list.
+  EXPECT_EQ(OvApp->Settings()->SerialPort().PortName(), "");
+}
+
+TEST_F(OvMainFrmTest, ChoicesOfPortAndBaudRateGoToTheSettings) {
+  CreateWindow();
+  TypePort(QStringLiteral("/dev/pts/77"));  // a device that is not listed
+  EXPECT_EQ(OvApp->Settings()->SerialPort().PortName(), "/dev/pts/77");
+  EXPECT_EQ(fWindow->uCommsPortCombo->currentText(), "/dev/pts/77");
+
+  const struct {
+    const char* Text;
+    EKvBaudRate Rate;
+  } rates[] = {{"115200", br115200}, {"4800", br4800}, {"19200", br19200}};
+  for (const auto& r : rates) {
+    fWindow->uCommsBaudCombo->setCurrentText(r.Text);
+    EXPECT_EQ(OvApp->Settings()->SerialPort().BaudRate(), r.Rate) << r.Text;
+  }
+  // While the window writes into its controls, their change events are ignored.
+  fWindow->FormEventsDisable();
+  fWindow->uCommsBaudCombo->setCurrentText("57600");
+  EXPECT_EQ(OvApp->Settings()->SerialPort().BaudRate(), br19200);
+  fWindow->FormEventsEnable(true);
+
+  fWindow->uCommsReconnectChk->click();
+  EXPECT_EQ(OvApp->Settings()->AutoReconnect(), fWindow->uCommsReconnectChk->isChecked());
+  fWindow->uCommsReconnectChk->click();
+  EXPECT_EQ(OvApp->Settings()->AutoReconnect(), fWindow->uCommsReconnectChk->isChecked());
+}
+
+TEST_F(OvMainFrmTest, ConnectingToTheVirtualBeaconShowsItsPages) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  ConnectSim();
+  SaveScreenshot(fWindow.get(), "main_connected_sim");
+
+  EXPECT_TRUE(fWindow->uCommsOpenBtn->isChecked());
+  EXPECT_FALSE(fWindow->uCommsCloseBtn->isChecked());
+  // Port and baud rate cannot be chosen while the port is open.
+  EXPECT_FALSE(fWindow->uCommsPortCombo->isEnabled());
+  EXPECT_FALSE(fWindow->uCommsBaudCombo->isEnabled());
+  EXPECT_EQ(fWindow->uCommsPortCombo->currentText(), "SIM");
+
+  const TOvCmdSettings& beacon = OvApp->BeaconSettings();
+  EXPECT_EQ(VisibleTabs(), std::vector<bool>({true, true, true, true, true,
+                                              beacon.XcvrUsblSignalMsgs, beacon.XcvrUsblFixMsgs}));
+
+  // Usbl and Fix follow the beacon's settings.
+  SetUsblMessages(true, false);
+  SaveScreenshot(fWindow.get(), "main_usbl_signal_on");
+  SetUsblMessages(false, true);
+  SaveScreenshot(fWindow.get(), "main_usbl_fix_on");
+  SetUsblMessages(true, true);
+  EXPECT_EQ(VisibleTabs(), std::vector<bool>(7, true));
+  SetUsblMessages(false, false);
+  EXPECT_EQ(VisibleTabs(), std::vector<bool>({true, true, true, true, true, false, false}));
+  fWindow->Prompt()->CloseAll();
+
+  fWindow->uCommsCloseBtn->click();
+  EXPECT_FALSE(OvApp->ComPort()->Connected());
+  EXPECT_EQ(VisibleTabs(), std::vector<bool>({true, false, false, false, false, false, false}));
+  EXPECT_TRUE(fWindow->uCommsPortCombo->isEnabled());
+  EXPECT_TRUE(fWindow->uCommsBaudCombo->isEnabled());
+  EXPECT_TRUE(fWindow->uCommsCloseBtn->isChecked());
+  SaveScreenshot(fWindow.get(), "main_closed_again");
+}
+
+TEST_F(OvMainFrmTest, ProposedTransceiverLogNameHasTwoDigitMonthAndDay) {
+  EXPECT_EQ(TOvXcvrLog::ProposedName(QDateTime(QDate(2016, 3, 5), QTime(9, 7, 3))),
+            "OrvaneXcvr_20160305_090703.csv");
+  EXPECT_EQ(TOvXcvrLog::ProposedName(QDateTime(QDate(2016, 12, 25), QTime(23, 59, 59))),
+            "OrvaneXcvr_20161225_235959.csv");
+}
+
+TEST_F(OvMainFrmTest, TransceiverLogWritesEachReportAsItArrives) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  ConnectSim();
+
+  fWindow->uLogStartBtn->click();
+  QFileDialog* dialog = fWindow->uLogSaveDialog;
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), "Save Transceiver Log");
+  EXPECT_EQ(dialog->defaultSuffix(), "csv");
+  EXPECT_EQ(dialog->selectedNameFilter(), "Comma Seperated Variables (*.csv)");
+  const QString proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+  EXPECT_TRUE(QRegularExpression("^OrvaneXcvr_\\d{8}_\\d{6}\\.csv$").match(proposed).hasMatch())
+      << proposed.toStdString();
+  EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());  // nothing chosen yet
+  SaveScreenshot(dialog, "xcvr_log_save_dialog");
+
+  const QString file = QString::fromStdString(fDir.Path("xcvr.csv"));
+  dialog->selectFile(file);
+  static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  ASSERT_TRUE(fWindow->LogActive());
+  EXPECT_EQ(fWindow->LogFilename(), file);
+  EXPECT_TRUE(fWindow->uLogStartBtn->isChecked());
+  EXPECT_FALSE(fWindow->uLogStopBtn->isChecked());
+
+  // A status report and a noise analysis: two logged identifiers, each with its own columns.
+  OvApp->CmdMsgTxAhrsState();
+  TOvCmdMsgTxXcvrAnalyse analyse;
+  OvApp->CmdProc()->SendMsg(analyse);
+  QStringList lines;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile f(file);  // read while the log is still open: every line is already written
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return lines.size() >= 2;
+      },
+      kWaitMs));
+  const QRegularExpression stamp("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3},");
+  for (const QString& line : lines) EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
+  SaveScreenshot(fWindow.get(), "xcvr_log_active");
+
+  fWindow->uLogStopBtn->click();
+  EXPECT_FALSE(fWindow->LogActive());
+  EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());
+}
+
+TEST_F(OvMainFrmTest, CancelledOrFailedTransceiverLogLeavesLoggingOff) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+
+  fWindow->uLogStartBtn->click();
+  ASSERT_TRUE(fWindow->uLogSaveDialog->isVisible());
+  fWindow->uLogSaveDialog->reject();
+  EXPECT_FALSE(fWindow->LogActive());
+  EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());
+  EXPECT_FALSE(fWindow->uLogStartBtn->isChecked());
+
+  const QString file = QString::fromStdString(fDir.Path("missing-folder/xcvr.csv"));
+  EXPECT_FALSE(fWindow->LogStart(file));
+  EXPECT_FALSE(fWindow->LogActive());
+  EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());
+  const QList<QMessageBox*> boxes = fWindow->Prompt()->OpenBoxes();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0]->text().contains(file));
+  EXPECT_TRUE(boxes[0]->text().contains("No such file or directory"))
+      << boxes[0]->text().toStdString();
+  EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
+  SaveScreenshot(fWindow.get(), "xcvr_log_cannot_create");
+}
+
+TEST_F(OvMainFrmTest, ClosingSavesThePlacementAndTheNextStartRestoresIt) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  ConnectSim();
+  fWindow->uCommsCloseBtn->click();
+  fWindow->uCommsBaudCombo->setCurrentText("9600");
+  const QRect placed(20, 30, 700, 450);
+  fWindow->setGeometry(placed);
+  QTest::qWait(20);
+  fWindow->close();
+  fWindow.reset();
+
+  TKvIniFile ini(fDir.Path("orvanetools.ini"));
+  ASSERT_TRUE(ini.Load());
+  EXPECT_EQ(ini.ReadInteger("Application", "Windows", 0), 1);
+  const std::string section = "Application\\Window(0)";
+  EXPECT_EQ(ini.ReadString(section, "Id", ""), "MAIN");
+  EXPECT_TRUE(ini.ReadBool(section, "Valid", false));
+  EXPECT_EQ(ini.ReadInteger(section, "Left", -1), placed.left());
+  EXPECT_EQ(ini.ReadInteger(section, "Top", -1), placed.top());
+  EXPECT_EQ(ini.ReadInteger(section, "Width", -1), placed.width());
+  EXPECT_EQ(ini.ReadInteger(section, "Height", -1), placed.height());
+  EXPECT_EQ(ini.ReadInteger(section, "State", -1), 0);
+  EXPECT_EQ(ini.ReadString("Communications", "Port", ""), "SIM");
+  // The log was written as the window closed, and nothing went beside the test program.
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(fDir.Path("orvanetools.log"))));
+  EXPECT_FALSE(QFile::exists(TKvApp::GetAppFileName(".ini")));
+
+  CreateWindow();
+  EXPECT_EQ(fWindow->geometry(), placed);
+  EXPECT_EQ(fWindow->uCommsPortCombo->currentText(), "SIM");
+  EXPECT_EQ(fWindow->uCommsBaudCombo->currentText(), "9600");
+  // The stored port is connected at start.
+  EXPECT_TRUE(QTest::qWaitFor([] { return OvApp->BeaconValid(); }, kWaitMs));
+  SaveScreenshot(fWindow.get(), "main_restarted_connected");
+}
+
+TEST_F(OvMainFrmTest, TermSignalClosesTheWindowAndSavesTheSettings) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  TOvSignalClose closer(fWindow.get());
+  ::raise(SIGTERM);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fWindow->isVisible(); }, kWaitMs));
+  fWindow.reset();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(fDir.Path("orvanetools.ini"))));
+}
