@@ -62,7 +62,8 @@ TOvSimMsg& TOvSimMsg::Put(EOvSimWire wire, double value, double scale) {
 }
 
 TOvSimMsg& TOvSimMsg::PutRaw(uint64_t value, size_t size) {
-  for (size_t i = 0; i < size; ++i) fBytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  for (size_t i = 0; i < size; ++i)
+    fBytes.push_back(i < sizeof value ? static_cast<uint8_t>(value >> (8 * i)) : 0);
   return *this;
 }
 

@@ -36,7 +36,7 @@ class TOvSimMsg {
   // Appends value × scale in the layout: integers rounded to the nearest (halves to even) and
   // saturated to the width, singles narrowed, Booleans true when not 0.
   TOvSimMsg& Put(EOvSimWire wire, double value, double scale = 1.0);
-  // Appends the low `size` bytes of the value, least significant first.
+  // Appends `size` bytes: the value least significant byte first, then zeros past its eight.
   TOvSimMsg& PutRaw(uint64_t value, size_t size);
   TOvSimMsg& U8(uint8_t value) { return PutRaw(value, 1); }
   TOvSimMsg& U16(uint16_t value) { return PutRaw(value, 2); }
