@@ -1,3 +1,11 @@
+# libFuzzer build (clang, scripts/fuzz): every library instrumented for coverage and the
+# sanitizers; only the fuzz programs link the fuzzer itself.
+option(OV_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(OV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Libraries, bottom layer first. util, protocol and messages use the standard library only.
 ov_layer(ov_util src/util)
 ov_layer(ov_protocol src/protocol)
@@ -46,6 +54,8 @@ ov_tests(ov_test_sim tests/sim ov_sim ov_simport)
 if(OV_BUILD_GUI)
   ov_tests(ov_test_ui tests/ui ov_ui Qt6::Test)
 endif()
+ov_tests(ov_test_hardening tests/hardening ov_core ov_simport)
+add_subdirectory(fuzz)
 
 # Programs and their end-to-end tests live in apps/ and tests/apps/.
 foreach(_app orvane-decode orvane-beacon-sim orvanetools)

@@ -1,0 +1,28 @@
+#pragma once
+// Traffic from the virtual beacon in stepped time: a rotation of the program's commands (every
+// request it sends, to existing and missing beacons), with fix, USBL and transceiver reports
+// and fast status reports switched on, and the remote beacons calling in. What the beacon says
+// is collected as the raw character stream a serial port would deliver.
+
+#include <cstdint>
+#include <string>
+
+#include "sim/OvSimBeacon.h"
+
+class TSimTraffic {
+ public:
+  explicit TSimTraffic(const TOvSimConfig& config);
+
+  TOvSimBeacon Sim;
+
+  // Runs `durationMs` of model time, sending the next command of the rotation every
+  // `commandMs`, and returns everything the beacon sent meanwhile.
+  std::string Run(int64_t durationMs, int64_t commandMs = 2000);
+
+  // A configuration with busy remote beacons.
+  static TOvSimConfig Busy(uint64_t seed, const TOvSimFaultRates& faults = {});
+
+ private:
+  void SendNext();
+  int fNext = 0;
+};
