@@ -1,6 +1,338 @@
 #include "ui/OvAppPageUsblFix.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/OvApp.h"
+#include "core/OvAppCodes.h"
+#include "core/OvSettings.h"
+#include "messages/OvCmdMsgAco.h"
+#include "ui/OvPlanPlot.h"
+
+namespace {
+
+// One colour per beacon identifier 1 to 15.
+constexpr QRgb kBeaconColors[TOvAppPageUsblFix::kBeaconCount] = {
+    0x884400, 0xFF0000, 0xFF8800, 0xFFFF00, 0x88FF00, 0x00FF00, 0x00FF88, 0x00FFFF,
+    0x0088FF, 0x0000FF, 0x8800FF, 0xFF00FF, 0xFF0088, 0x888888, 0x444444};
+
+// A fix column of the table: its header, the format of its value and the flag the value
+// needs ("N/A" without it).
+struct TFixColumn {
+  int Column;
+  const char* Header;
+  const char* Format;
+  bool NeedsFlag;
+  EOvCmdXcvrFixFlag Flag;
+  double (*Value)(const TOvCmdXcvrFix& fix);
+};
+
+const TFixColumn kFixColumns[] = {
+    {TOvAppPageUsblFix::colAttYaw, "Att Yaw", "%0.1f \u00B0", false, FIX_RANGE_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Attitude.Yaw; }},
+    {TOvAppPageUsblFix::colAttPitch, "Att Pitch", "%0.1f \u00B0", false, FIX_RANGE_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Attitude.Pitch; }},
+    {TOvAppPageUsblFix::colAttRoll, "Att Roll", "%0.1f \u00B0", false, FIX_RANGE_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Attitude.Roll; }},
+    {TOvAppPageUsblFix::colVos, "VOS", "%0.1f m/s", false, FIX_RANGE_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Vos; }},
+    {TOvAppPageUsblFix::colRangeTime, "Range Time", "%0.1f s", true, FIX_RANGE_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.RangeTime; }},
+    {TOvAppPageUsblFix::colRangeDist, "Range Dist", "%0.1f m", true, FIX_RANGE_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.RangeDist; }},
+    {TOvAppPageUsblFix::colSigAzimuth, "Sig Azimuth", "%0.1f \u00B0", true, FIX_USBL_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.UsblAngle.Azimuth; }},
+    {TOvAppPageUsblFix::colSigElevation, "Sig Elevation", "%0.1f \u00B0", true, FIX_USBL_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.UsblAngle.Elevation; }},
+    {TOvAppPageUsblFix::colPosNorthing, "Pos Northing", "%0.1f m", true, FIX_POSITION_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Position.Y; }},
+    {TOvAppPageUsblFix::colPosEasting, "Pos Easting", "%0.1f m", true, FIX_POSITION_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Position.X; }},
+    {TOvAppPageUsblFix::colPosDepth, "Pos Depth", "%0.1f m", true, FIX_POSITION_VALID,
+     [](const TOvCmdXcvrFix& f) { return f.Position.Z; }},
+};
+
+// A small square of the beacon's colour with a black outline, shown before the row's name.
+QIcon ColorSquare(const QColor& color) {
+  QPixmap pixmap(10, 10);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::black);
+  p.setBrush(color);
+  p.drawRect(0, 0, 9, 9);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
 TOvAppPageUsblFix::TOvAppPageUsblFix(QWidget* parent) : TOvAppPage(parent) {
   setObjectName(QStringLiteral("OvAppPageUsblFix"));
   setWindowTitle(QStringLiteral("Fix"));
+  BuildControls();
+}
+
+TOvAppPageUsblFix::~TOvAppPageUsblFix() {
+  DoFormDestroy();
+}
+
+void TOvAppPageUsblFix::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  uFixSplitter = new QSplitter(Qt::Vertical, this);
+  uFixSplitter->setObjectName(QStringLiteral("uFixSplitter"));
+  uFixSplitter->setChildrenCollapsible(false);
+  layout->addWidget(uFixSplitter);
+
+  uFixPlot = new TOvPlanPlot(uFixSplitter);
+  uFixPlot->setObjectName(QStringLiteral("uFixPlot"));
+  uFixSplitter->addWidget(uFixPlot);
+
+  grpBeacons = new QGroupBox(QStringLiteral("Beacons"), uFixSplitter);
+  grpBeacons->setObjectName(QStringLiteral("grpBeacons"));
+  grpBeacons->setMinimumHeight(kGridMinHeight);
+  auto* gridLayout = new QVBoxLayout(grpBeacons);
+  uFixGrid = new QTableWidget(grpBeacons);
+  uFixGrid->setObjectName(QStringLiteral("uFixGrid"));
+  gridLayout->addWidget(uFixGrid);
+  uFixSplitter->addWidget(grpBeacons);
+  uFixSplitter->setStretchFactor(0, 3);
+  uFixSplitter->setStretchFactor(1, 1);
+
+  connect(uFixPlot, &TOvPlanPlot::DoubleClicked, this, &TOvAppPageUsblFix::uFixPlotDblClick);
+}
+
+TOvSettings* TOvAppPageUsblFix::Settings() const {
+  return OvApp ? OvApp->Settings() : nullptr;
+}
+
+int TOvAppPageUsblFix::LocalBeaconId() const {
+  return OvApp ? OvApp->BeaconSettings().XcvrBeaconId : 0;
+}
+
+QColor TOvAppPageUsblFix::BeaconColor(int beaconId) const {
+  return ValidId(beaconId) ? fBeaconColor[static_cast<size_t>(beaconId - 1)] : QColor();
+}
+
+const TOvCmdXcvrFix& TOvAppPageUsblFix::BeaconFix(int beaconId) const {
+  static const TOvCmdXcvrFix kNone{};
+  return ValidId(beaconId) ? fBeaconFix[static_cast<size_t>(beaconId - 1)] : kNone;
+}
+
+int TOvAppPageUsblFix::BeaconTrack(int beaconId) const {
+  return ValidId(beaconId) ? fBeaconTrack[static_cast<size_t>(beaconId - 1)] : -1;
+}
+
+int TOvAppPageUsblFix::BeaconDot(int beaconId) const {
+  return ValidId(beaconId) ? fBeaconId[static_cast<size_t>(beaconId - 1)] : -1;
+}
+
+QCheckBox* TOvAppPageUsblFix::VisibleCheck(int beaconId) const {
+  return ValidId(beaconId) ? fVisibleChecks[static_cast<size_t>(beaconId - 1)] : nullptr;
+}
+
+void TOvAppPageUsblFix::DoFormCreate() {
+  TOvAppPage::DoFormCreate();
+  if (OvApp && OvApp->CmdProc()) {
+    fHandlerProc = OvApp->CmdProc();
+    fHandlerProc->RegisterHandler(
+        EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
+  }
+  for (int i = 0; i < kBeaconCount; ++i) fBeaconColor[static_cast<size_t>(i)] = kBeaconColors[i];
+  uFixPlot->SetAxisTitles(QStringLiteral("Easting (X)"), QStringLiteral("Northing (Y)"));
+  uFixPlot->SetRange(-kRangeInitial, kRangeInitial, -kRangeInitial, kRangeInitial);
+  for (int id = 1; id <= kBeaconCount; ++id) {
+    const QColor color = BeaconColor(id);
+    const size_t i = static_cast<size_t>(id - 1);
+    fBeaconTrack[i] = uFixPlot->AddSeries(EOvPlanPlotKind::Line, QStringLiteral("Track %1").arg(id),
+                                          color, kTrackMax);
+    uFixPlot->SetSeriesLineWidth(fBeaconTrack[i], 2);
+    fBeaconId[i] =
+        uFixPlot->AddSeries(EOvPlanPlotKind::Points, QStringLiteral("Beacon %1").arg(id), color, 1);
+    uFixPlot->SetSeriesPointSize(fBeaconId[i], 8);
+  }
+  FixGridInit();
+}
+
+void TOvAppPageUsblFix::DoFormDestroy() {
+  // The processor outlives the pages only in the program; a page freed on its own must not
+  // leave a handler behind.
+  if (fHandlerProc && OvApp && OvApp->CmdProc() == fHandlerProc) {
+    fHandlerProc->UnregisterHandler(
+        EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
+  }
+  fHandlerProc = nullptr;
+}
+
+void TOvAppPageUsblFix::RegisterNotifications() {
+  TOvAppPage::RegisterNotifications();
+  RegisterNotify(OV_NOTIFY_BEACON_SETTINGS, &TOvAppPageUsblFix::DoNotify);
+  RegisterNotify(OV_NOTIFY_SETTINGS_APPLY, &TOvAppPageUsblFix::DoNotify);
+}
+
+void TOvAppPageUsblFix::DoNotify(TKvAppNotification& notification) {
+  (void)notification;
+  FormUpdate();
+}
+
+void TOvAppPageUsblFix::DoFormUpdate() {
+  const int local = LocalBeaconId();
+  // A beacon that is no longer the local one is not at the origin any more.
+  if (fLocalId != local && ValidId(fLocalId)) FixClear(fLocalId);
+  fLocalId = local;
+  for (int id = 1; id <= kBeaconCount; ++id) {
+    if (id == local) {
+      LocalBeaconReset(id);
+    } else {
+      VisibilityFromSettings(id);
+    }
+    FixGridRow(id);
+  }
+}
+
+void TOvAppPageUsblFix::showEvent(QShowEvent* event) {
+  TOvAppPage::showEvent(event);
+  BeaconVisibilityUpdate();
+}
+
+void TOvAppPageUsblFix::BeaconVisibilityUpdate() {
+  TOvFormEventsBlock block(*this);
+  const int local = LocalBeaconId();
+  for (int id = 1; id <= kBeaconCount; ++id) {
+    if (id != local) VisibilityFromSettings(id);
+  }
+}
+
+void TOvAppPageUsblFix::VisibilityFromSettings(int beaconId) {
+  const TOvSettings* settings = Settings();
+  const bool enabled = settings ? settings->BeaconEnabled(beaconId) : true;
+  if (QCheckBox* check = VisibleCheck(beaconId)) {
+    check->setEnabled(true);
+    check->setChecked(enabled);
+  }
+  uFixPlot->SetSeriesVisible(BeaconDot(beaconId), enabled);
+  uFixPlot->SetSeriesVisible(BeaconTrack(beaconId), enabled);
+}
+
+void TOvAppPageUsblFix::LocalBeaconReset(int beaconId) {
+  if (QCheckBox* check = VisibleCheck(beaconId)) {
+    check->setChecked(false);
+    check->setEnabled(false);
+  }
+  uFixPlot->SetSeriesVisible(BeaconDot(beaconId), true);
+  uFixPlot->SetSeriesVisible(BeaconTrack(beaconId), false);
+  FixClear(beaconId);
+  FixAdd(beaconId, TCartesian<double>{});
+}
+
+void TOvAppPageUsblFix::FixAdd(int beaconId, const TCartesian<double>& position) {
+  if (!ValidId(beaconId)) return;
+  const QPointF point(position.X, position.Y);
+  // The plot repaints once for both changes, on its next paint.
+  uFixPlot->SeriesClear(BeaconDot(beaconId));
+  uFixPlot->SeriesAdd(BeaconDot(beaconId), point,
+                      QString::asprintf("%d (DPT=%.1fm)", beaconId, position.Z));
+  uFixPlot->SeriesAdd(BeaconTrack(beaconId), point);
+}
+
+void TOvAppPageUsblFix::FixClear(int beaconId) {
+  if (!ValidId(beaconId)) return;
+  uFixPlot->SeriesClear(BeaconDot(beaconId));
+  uFixPlot->SeriesClear(BeaconTrack(beaconId));
+}
+
+void TOvAppPageUsblFix::FixClearAll() {
+  for (int id = 1; id <= kBeaconCount; ++id) FixClear(id);
+  const int local = LocalBeaconId();
+  if (ValidId(local)) {
+    uFixPlot->SetSeriesVisible(BeaconDot(local), true);
+    uFixPlot->SetSeriesVisible(BeaconTrack(local), false);
+    FixAdd(local, TCartesian<double>{});
+  }
+}
+
+void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdProcExecuteParams& params) {
+  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrFix*>(params.MsgRx);
+  if (msg == nullptr || !msg->DecodeValid()) return;
+  const TOvCmdXcvrFix& fix = msg->Fix();
+  const int id = fix.SrcId;
+  if (!ValidId(id)) return;
+  fBeaconFix[static_cast<size_t>(id - 1)] = fix;
+  // A position that the beacon's filter marked as an error is tabulated but not plotted.
+  if (fix.Flags.Contains(FIX_POSITION_VALID) && !fix.Flags.Contains(FIX_POSITION_FLTERR)) {
+    FixAdd(id, fix.Position);
+  }
+  FixGridRow(id);
+}
+
+void TOvAppPageUsblFix::FixGridInit() {
+  uFixGrid->clear();
+  uFixGrid->setColumnCount(colCount);
+  uFixGrid->setRowCount(kBeaconCount);
+  QStringList headers;
+  for (int c = 0; c < colCount; ++c) headers << QString();
+  headers[colVisible] = QStringLiteral("Visible");
+  for (const TFixColumn& col : kFixColumns) headers[col.Column] = QString::fromUtf8(col.Header);
+  uFixGrid->setHorizontalHeaderLabels(headers);
+  uFixGrid->verticalHeader()->hide();
+  uFixGrid->verticalHeader()->setDefaultSectionSize(uFixGrid->fontMetrics().height() + 8);
+  uFixGrid->setSelectionMode(QAbstractItemView::NoSelection);
+  uFixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int c = 0; c < colCount; ++c) uFixGrid->setColumnWidth(c, kGridColumnWidth);
+  for (int id = 1; id <= kBeaconCount; ++id) {
+    const int row = id - 1;
+    auto* name = new QTableWidgetItem(ColorSquare(BeaconColor(id)),
+                                      QString::asprintf("Beacon %u", static_cast<unsigned>(id)));
+    name->setFlags(Qt::ItemIsEnabled);
+    uFixGrid->setItem(row, colBeacon, name);
+    for (const TFixColumn& col : kFixColumns) {
+      auto* item = new QTableWidgetItem();
+      item->setFlags(Qt::ItemIsEnabled);
+      uFixGrid->setItem(row, col.Column, item);
+    }
+    auto* cell = new QWidget(uFixGrid);
+    auto* cellLayout = new QHBoxLayout(cell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    cellLayout->setAlignment(Qt::AlignCenter);
+    auto* check = new QCheckBox(cell);
+    check->setObjectName(QStringLiteral("uFixVisibleChk%1").arg(id));
+    cellLayout->addWidget(check);
+    uFixGrid->setCellWidget(row, colVisible, cell);
+    fVisibleChecks[static_cast<size_t>(row)] = check;
+    connect(check, &QCheckBox::clicked, this,
+            [this, id](bool checked) { uFixGridVisibleClick(id, checked); });
+  }
+}
+
+void TOvAppPageUsblFix::FixGridRow(int beaconId) {
+  if (!ValidId(beaconId)) return;
+  const int row = beaconId - 1;
+  const bool local = beaconId == LocalBeaconId();
+  const TOvCmdXcvrFix& fix = BeaconFix(beaconId);
+  for (const TFixColumn& col : kFixColumns) {
+    QString text;
+    if (!local) {
+      text = (col.NeedsFlag && !fix.Flags.Contains(col.Flag))
+                 ? QStringLiteral("N/A")
+                 : QString::asprintf(col.Format, col.Value(fix));
+    }
+    uFixGrid->item(row, col.Column)->setText(text);
+  }
+}
+
+void TOvAppPageUsblFix::uFixPlotDblClick() {
+  FixClearAll();
+}
+
+void TOvAppPageUsblFix::uFixGridVisibleClick(int beaconId, bool checked) {
+  if (!FormEventsEnabled() || beaconId == LocalBeaconId()) return;
+  if (TOvSettings* settings = Settings()) settings->SetBeaconEnabled(beaconId, checked);
+  uFixPlot->SetSeriesVisible(BeaconDot(beaconId), checked);
+  uFixPlot->SetSeriesVisible(BeaconTrack(beaconId), checked);
 }

@@ -1,12 +1,118 @@
 #pragma once
-// The "Fix" page: a plan view and a table of the remote beacons' USBL position fixes.
-// For now the page is an empty tab with its caption, so that the main window's tab order and
-// page visibility work; its controls come with the page's own implementation.
+// The "Fix" page: where the remote beacons are, from the local beacon's acoustic fixes
+// (XCVR_FIX reports). A square plan view centred on the local beacon at the origin shows per
+// beacon its latest position as a dot with a label and its recent positions as a track, in
+// the beacon's own colour; the table below lists the latest fix of each beacon 1 to 15.
+//
+// A beacon's "Visible" check box shows or hides it in the plot. Its state is the tool setting
+// BeaconEnabled of that beacon, the same flag that puts the beacon in the acoustic page's
+// batch: the page writes the setting when the box is clicked and reads it back whenever it is
+// updated or shown, so a change made on either page holds for both.
 
+#include <QColor>
+#include <array>
+
+#include "messages/OvCmdXcvrFix.h"
+#include "protocol/OvCmdProc.h"
 #include "ui/OvAppPage.h"
+
+class QCheckBox;
+class QGroupBox;
+class QSplitter;
+class QTableWidget;
+class TOvPlanPlot;
+class TOvSettings;
 
 class TOvAppPageUsblFix : public TOvAppPage {
   Q_OBJECT
  public:
+  static constexpr int kBeaconCount = 15;
+  static constexpr int kTrackMax = 1000;
+  static constexpr double kRangeInitial = 100.0;
+  static constexpr int kGridColumnWidth = 80;
+  static constexpr int kGridMinHeight = 75;
+
+  // Table columns.
+  enum : int {
+    colBeacon = 0,
+    colVisible,
+    colAttYaw,
+    colAttPitch,
+    colAttRoll,
+    colVos,
+    colRangeTime,
+    colRangeDist,
+    colSigAzimuth,
+    colSigElevation,
+    colPosNorthing,
+    colPosEasting,
+    colPosDepth,
+    colCount
+  };
+
   explicit TOvAppPageUsblFix(QWidget* parent = nullptr);
+  ~TOvAppPageUsblFix() override;
+
+  // Adds one position (easting X, northing Y, depth Z in metres) for a beacon 1 to 15: its
+  // dot moves there with the label "<id> (DPT=<depth>m)" and its track keeps the latest
+  // kTrackMax positions. Other identifiers are ignored.
+  void FixAdd(int beaconId, const TCartesian<double>& position);
+  // Empties a beacon's dot and track (1 to 15; others ignored).
+  void FixClear(int beaconId);
+  // Empties every beacon; the local beacon is put back at the origin.
+  void FixClearAll();
+  void FixGridInit();
+  void FixGridRow(int beaconId);
+  // Takes every remote beacon's visibility from BeaconEnabled again (the acoustic page may
+  // have changed it).
+  void BeaconVisibilityUpdate();
+
+  // The local beacon's identifier from the beacon settings (0 when unknown).
+  int LocalBeaconId() const;
+  QColor BeaconColor(int beaconId) const;
+  // The latest fix of a beacon 1 to 15 (all zero before one arrives).
+  const TOvCmdXcvrFix& BeaconFix(int beaconId) const;
+  // The plot series of a beacon 1 to 15: its track and its dot.
+  int BeaconTrack(int beaconId) const;
+  int BeaconDot(int beaconId) const;
+  // The "Visible" check box of a beacon's row.
+  QCheckBox* VisibleCheck(int beaconId) const;
+
+  // Controls, named as their objectName.
+  QSplitter* uFixSplitter;
+  TOvPlanPlot* uFixPlot;
+  QGroupBox* grpBeacons;
+  QTableWidget* uFixGrid;
+
+ protected:
+  void DoFormCreate() override;
+  void DoFormDestroy() override;
+  void DoFormUpdate() override;
+  void DoNotify(TKvAppNotification& notification) override;
+  void RegisterNotifications() override;
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
+  void uFixPlotDblClick();
+  void uFixGridVisibleClick(int beaconId, bool checked);
+
+ private:
+  void BuildControls();
+  void HandleXcvrFix(const TOvCmdProcExecuteParams& params);
+  // Shows or hides a remote beacon's dot and track from BeaconEnabled, and sets its box.
+  void VisibilityFromSettings(int beaconId);
+  // Puts the local beacon at the origin: dot shown, track hidden.
+  void LocalBeaconReset(int beaconId);
+  TOvSettings* Settings() const;
+  static bool ValidId(int beaconId) { return beaconId >= 1 && beaconId <= kBeaconCount; }
+
+  std::array<QColor, kBeaconCount> fBeaconColor;
+  std::array<int, kBeaconCount> fBeaconTrack{};
+  std::array<int, kBeaconCount> fBeaconId{};
+  std::array<TOvCmdXcvrFix, kBeaconCount> fBeaconFix{};
+  std::array<QCheckBox*, kBeaconCount> fVisibleChecks{};
+  // The local beacon at the last update, so that a beacon that stops being local loses the
+  // dot it had at the origin.
+  int fLocalId = 0;
+  TOvCmdProc* fHandlerProc = nullptr;
 };

@@ -1,0 +1,111 @@
+#pragma once
+// A square plan-view plot drawn with QPainter: easting across, northing up, the same number of
+// metres per pixel on both axes whatever the widget's size or zoom.
+//
+// It draws line series (tracks) and point series (dots with labels), each shown or hidden on
+// its own, over axes with titles and labels at round values. The plot area is the largest
+// square that fits in the widget less its margins and the axes' labels, centred. Zoom:
+// dragging the left button down and to the right zooms to the dragged rectangle (the
+// horizontal range then takes the vertical span, so the scale stays equal); dragging up or to
+// the left undoes the last zoom. A double click is reported to the owner.
+//
+// Many points are cheap here (a chart library's scatter series would take tens of
+// milliseconds for thousands of points): every change schedules one repaint, and a paint
+// transforms each point once and strokes each track as one polyline.
+
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "ui/OvPlanPlotSeries.h"
+
+class QRubberBand;
+
+class TOvPlanPlot : public QWidget {
+  Q_OBJECT
+ public:
+  // Space kept free around the plot, in pixels.
+  static constexpr int kMarginLeft = 6;
+  static constexpr int kMarginTop = 6;
+  static constexpr int kMarginRight = 12;
+  static constexpr int kMarginBottom = 6;
+  // A drag shorter than this many pixels neither zooms nor undoes.
+  static constexpr int kDragMinPixels = 4;
+
+  explicit TOvPlanPlot(QWidget* parent = nullptr);
+  ~TOvPlanPlot() override;
+
+  // Series, in drawing order (later ones on top). Returns the new series' index.
+  int AddSeries(EOvPlanPlotKind kind, const QString& title, const QColor& color, int capacity);
+  int SeriesCount() const { return static_cast<int>(fSeries.size()); }
+  const TOvPlanPlotSeries& Series(int index) const { return *fSeries[static_cast<size_t>(index)]; }
+  // Changes that repaint; an index out of range is ignored.
+  void SeriesAdd(int index, const QPointF& point, const QString& label = QString());
+  void SeriesClear(int index);
+  void SetSeriesVisible(int index, bool value);
+  void SetSeriesLineWidth(int index, int value);
+  void SetSeriesPointSize(int index, int value);
+
+  void SetAxisTitles(const QString& xTitle, const QString& yTitle);
+  const QString& XTitle() const { return fXTitle; }
+  const QString& YTitle() const { return fYTitle; }
+
+  // The fixed ranges (the view when not zoomed); clears the zoom history.
+  void SetRange(double xMin, double xMax, double yMin, double yMax);
+  // The ranges on show: x from left() to right(), y from top() (the minimum) to bottom().
+  const QRectF& View() const { return fView; }
+
+  // Zooms to a rectangle of values (any corner order); the horizontal range keeps its
+  // minimum and takes the vertical span. An empty rectangle is ignored.
+  void ZoomTo(const QRectF& values);
+  bool Zoomed() const { return !fZoomUndo.empty(); }
+  int ZoomDepth() const { return static_cast<int>(fZoomUndo.size()); }
+  // Back to the view before the last zoom; false when not zoomed.
+  bool UndoZoom();
+  // Back to the fixed ranges.
+  void UndoZoomAll();
+
+  // The square plot area, in widget pixels.
+  QRect PlotRect() const;
+  // Value to widget position and back, for the current view and size.
+  QPointF ToPixel(const QPointF& value) const;
+  QPointF ToValue(const QPointF& pixel) const;
+
+  // A round step (1, 2 or 5 times a power of ten) that divides `span` into at most
+  // `maxTicks` intervals (at least one).
+  static double TickStep(double span, int maxTicks);
+  // The text of a tick value for a given step: as many decimals as the step needs, and never
+  // "-0".
+  static QString TickLabel(double value, double step);
+
+ signals:
+  void DoubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  struct TLayout;
+  TLayout Layout() const;
+  void SetView(const QRectF& view);
+
+  std::vector<std::unique_ptr<TOvPlanPlotSeries>> fSeries;
+  QString fXTitle;
+  QString fYTitle;
+  QRectF fRange{-100, -100, 200, 200};
+  QRectF fView{-100, -100, 200, 200};
+  std::vector<QRectF> fZoomUndo;
+  QRubberBand* fBand = nullptr;
+  QPoint fDragOrigin;
+  bool fDragging = false;
+  std::vector<QPointF> fPixels;  // reused by every paint
+};
