@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/OvCaptureRecorder.h"
+#include "core/OvCaptureReplayPort.h"
 #include "core/OvComPortSettings.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvComPorts.h"
@@ -79,6 +81,10 @@ TOvApp::TOvApp(const TOvAppFiles& files) {
 
   ReadCommandLine();
   ApplySerialSettings();
+  // Captures: replayed as the port "replay:<file>", recorded from the start with RECORD.
+  OvRegisterReplayPort();
+  fRecorder = std::make_unique<TOvCaptureRecorder>(*fComPort);
+  fRecorder->StartFromCmdLine(fSettings->AppParams());
   if (fSettings->Engineering()) {
     fLog->Add(logInfo, "Engineering mode enabled.");
     fNotifier->SetLogDebug(true);
@@ -94,6 +100,7 @@ TOvApp::~TOvApp() {
   fNotifier->UnregisterHandler(this);
   StopReconnect();
   if (fComPort->Connected()) CommsDisconnect();
+  fRecorder.reset();
   fSettings.reset();
   fCmdProc.reset();
   fComPortRef = nullptr;

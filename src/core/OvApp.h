@@ -29,6 +29,7 @@
 #include "protocol/OvCmdProc.h"
 #include "util/KvFormat.h"
 
+class TOvCaptureRecorder;
 class TOvComPortSwitch;
 class TOvSettings;
 class TKvAppLog;
@@ -65,6 +66,8 @@ class TOvApp : public QObject {
   TOvCmdProc* CmdProc() const { return fCmdProc.get(); }
   TOvComPortSwitch* ComPort() const { return fComPort.get(); }
   TOvSettings* Settings() const { return fSettings.get(); }
+  // Records the port's traffic into a capture file (command-line switch RECORD).
+  TOvCaptureRecorder* Recorder() const { return fRecorder.get(); }
   // The command line asked for the main window to start hidden (switch MIN).
   bool StartMinimised() const { return fStartMinimised; }
 
@@ -139,6 +142,7 @@ class TOvApp : public QObject {
   TOvComPortSwitch* fComPortRef = nullptr;  // the port reference notifications point to
   std::unique_ptr<TOvCmdProc> fCmdProc;
   std::unique_ptr<TOvSettings> fSettings;
+  std::unique_ptr<TOvCaptureRecorder> fRecorder;
 
   TOvCmdInfo fBeaconInfo;
   bool fBeaconInfoValid = false;

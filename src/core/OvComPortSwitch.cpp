@@ -93,9 +93,13 @@ int TOvComPortSwitch::InputCount() {
 }
 
 int TOvComPortSwitch::Read(char* buffer, int count) {
-  return fBackend ? fBackend->Read(buffer, count) : 0;
+  const int read = fBackend ? fBackend->Read(buffer, count) : 0;
+  if (read > 0 && OnTapRead) OnTapRead(buffer, read);
+  return read;
 }
 
 bool TOvComPortSwitch::WriteStr(const std::string& text) {
-  return fBackend && fBackend->WriteStr(text);
+  const bool written = fBackend && fBackend->WriteStr(text);
+  if (written && OnTapWrite) OnTapWrite(text);
+  return written;
 }

@@ -3,6 +3,7 @@
 // makes the backend the name calls for (TOvComPortRegistry), hands it name and framing and
 // relays its events. Closed, it behaves as a closed port of any kind.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class TOvComPortSwitch : public TOvComPort {
   int InputCount() override;
   int Read(char* buffer, int count) override;
   bool WriteStr(const std::string& text) override;
+
+  // Observers of the traffic through the switch, whatever the backend (a recording): every
+  // block read, and every line written that the backend took.
+  std::function<void(const char* data, int count)> OnTapRead;
+  std::function<void(const std::string& text)> OnTapWrite;
 
   // The backend in use since the last Open (nullptr before the first).
   TOvComPort* Backend() const { return fBackend.get(); }
