@@ -1,6 +1,6 @@
 // orvane-decode: decodes a capture of what a beacon sent (bytes as they came off the serial
-// line) and prints one block per journal entry, as the program's journal would show them, or
-// the CSV line of every message decoded.
+// line, or a capture file the program recorded) and prints one block per journal entry, as the
+// program's journal would show them, or the CSV line of every message decoded.
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +9,8 @@
 #include <istream>
 #include <string>
 
+#include "core/OvCaptureFormat.h"
+#include "core/OvCaptureText.h"
 #include "core/OvJournalText.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "protocol/OvCmdProc.h"
@@ -17,14 +19,18 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: orvane-decode [--csv] [FILE]\n"
+    "Usage: orvane-decode [--csv] [--tx] [FILE]\n"
     "Decodes the beacon output in FILE (standard input when FILE is absent or \"-\") and\n"
     "prints every journal entry as a block: a line \"<TYPE>|<caption>\" (TYPE is INFO, ERROR,\n"
     "TX MSG or RX MSG), each note on its own line after two spaces, then an empty line.\n"
     "A message box raised while decoding prints \"BOX|<text>\" and an empty line.\n"
+    "FILE holds the characters as the beacon sent them, or is a capture file recorded by the\n"
+    "program (recognised by its header): then its RX side is decoded, and a damaged line of\n"
+    "the file prints an ERROR entry and is skipped.\n"
     "\n"
     "  --csv    print the CSV line of every message decoded instead (message boxes then go\n"
     "           to standard error)\n"
+    "  --tx     with a capture file, print the commands the program wrote too, in their place\n"
     "  --help   print this text\n"
     "\n"
     "Exit status: 0 when all input was read, 2 when FILE cannot be opened or read.\n";
@@ -58,6 +64,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   bool csv = false;
+  bool tx = false;
   std::string fileName;
   bool haveFile = false;
   for (int i = 1; i < argc; ++i) {
@@ -68,6 +75,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--csv") {
       csv = true;
+    } else if (arg == "--tx") {
+      tx = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       std::cerr << "orvane-decode: unknown option " << arg << '\n' << kUsage;
       return 2;
@@ -102,12 +111,52 @@ int main(int argc, char** argv) {
     }
   };
 
+  // A capture file is told by its first characters; anything else is the beacon's output.
+  TOvCaptureReader capture;
+  capture.OnRecord = [&](const TOvCaptureRecord& record, int64_t) {
+    if (record.Dir == TOvCaptureDir::RX) {
+      proc.DecodeChars(record.Data.data(), record.Data.size());
+    } else if (tx && !csv) {
+      PrintEntry(OvCaptureTxText(record.Data));
+    }
+  };
+  capture.OnDamage = [csv](int lineNo, const std::string&, bool cut) {
+    const std::string text = "Capture " + OvCaptureDamageText(lineNo, cut);
+    if (csv) {
+      std::cerr << "orvane-decode: " << text << '\n';
+    } else {
+      PrintEntry({JRNL_ERROR, {text}});
+    }
+  };
+  const std::string magic = std::string(kOvCaptureMagic) + ' ';
+  std::string start;
+  bool isCapture = false;
+  bool decided = false;
   char buffer[4096];
   while (*in) {
     in->read(buffer, sizeof buffer);
     const std::streamsize count = in->gcount();
-    if (count > 0) proc.DecodeChars(buffer, static_cast<size_t>(count));
+    if (count <= 0) continue;
+    if (!decided) {
+      start.append(buffer, static_cast<size_t>(count));
+      if (start.size() < magic.size() && *in) continue;
+      decided = true;
+      isCapture = OvCaptureLooksLikeCapture(start);
+      if (isCapture) {
+        capture.Feed(start);
+      } else {
+        proc.DecodeChars(start.data(), start.size());
+      }
+      continue;
+    }
+    if (isCapture) {
+      capture.Feed(buffer, static_cast<size_t>(count));
+    } else {
+      proc.DecodeChars(buffer, static_cast<size_t>(count));
+    }
   }
+  if (!decided) proc.DecodeChars(start.data(), start.size());
+  if (isCapture) capture.Finish();
   const bool readError = in->bad();
   KvSetPrompt(nullptr);
   std::cout.flush();

@@ -9,6 +9,7 @@
 
 #include "core/OvApp.h"
 #include "core/OvCaptureFormat.h"
+#include "core/OvCaptureText.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvComPorts.h"
 #include "core/OvText.h"
@@ -17,8 +18,7 @@
 namespace {
 
 const char* const kSpeedOption = "speed=";
-const char* const kDamagedText = "Replay of \"%s\": line %d is damaged and has been skipped.";
-const char* const kCutText = "Replay of \"%s\": line %d is cut short and has been skipped.";
+const char* const kDamagedText = "Replay of \"%s\": %s";
 const char* const kEndText = "Replay of \"%s\" has ended.";
 
 bool ParseSpeed(const std::string& text, double& speed) {
@@ -92,7 +92,9 @@ bool TOvCaptureReplayPort::Load(const std::string& fileName, std::string& reason
   };
   reader.OnDamage = [&](int lineNo, const std::string&, bool cut) {
     events.push_back(
-        {lastPlay, {}, KvFormat(cut ? kCutText : kDamagedText, fileName.c_str(), lineNo)});
+        {lastPlay,
+         {},
+         KvFormat(kDamagedText, fileName.c_str(), OvCaptureDamageText(lineNo, cut).c_str())});
   };
   char buffer[65536];
   while (in) {
