@@ -1,6 +1,475 @@
 #include "ui/OvAppPageStatus.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "core/OvApp.h"
+#include "core/OvAppCodes.h"
+#include "core/OvSettings.h"
+#include "messages/OvCmdStatus.h"
+#include "protocol/OvCmdProc.h"
+#include "ui/OvStatusValueEdit.h"
+#include "ui/OvStripChart.h"
+#include "util/KvMath.h"
+
+namespace {
+
+constexpr int kEnvChartHeight = 170;
+constexpr int kAttitudeChartHeight = 220;
+constexpr int kFieldWidth = 110;
+
+const char* const kGroupCaptions[6] = {"Envrionment",
+                                       "Attitude",
+                                       "Magnetometer Calibration Status",
+                                       "Accelerometer Calibration Limits",
+                                       "Raw Sensor Data",
+                                       "Compensated Sensor Data"};
+const char* const kGroupNames[6] = {"uEnvGrp",    "uAttitudeGrp", "uMagCalGrp",
+                                    "uAccCalGrp", "uRawGrp",      "uCompGrp"};
+const char* const kAxisPrefixes[3] = {"X ", "Y ", "Z "};
+
+TOvStatusValueEdit* NewField(QWidget* parent, const QString& name, int decimals,
+                             const QString& prefix, const QString& suffix) {
+  auto* edit = new TOvStatusValueEdit(decimals, prefix, suffix, parent);
+  edit->setObjectName(name);
+  edit->setMinimumWidth(kFieldWidth);
+  edit->setFocusPolicy(Qt::ClickFocus);
+  return edit;
+}
+
+QProgressBar* NewBar(QWidget* parent, const QString& name) {
+  auto* bar = new QProgressBar(parent);
+  bar->setObjectName(name);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  return bar;
+}
+
+void SetBar(QProgressBar* bar, int percent) {
+  bar->setValue(std::clamp(percent, 0, 100));
+}
+
+void SetVector(const TOvAppPageStatus::TVectorEdits& edits, double x, double y, double z) {
+  edits[0]->SetValue(x);
+  edits[1]->SetValue(y);
+  edits[2]->SetValue(z);
+}
+
+template <class T>
+void SetVector(const TOvAppPageStatus::TVectorEdits& edits, const TCartesian<T>& v) {
+  SetVector(edits, static_cast<double>(v.X), static_cast<double>(v.Y), static_cast<double>(v.Z));
+}
+
+// A row "caption: X … Y … Z …" of a grid.
+void AddVectorRow(QWidget* parent, QGridLayout* grid, int row, const QString& caption,
+                  const QString& name, int decimals, TOvAppPageStatus::TVectorEdits& edits) {
+  grid->addWidget(new QLabel(caption, parent), row, 0);
+  const char* axes[3] = {"X", "Y", "Z"};
+  for (int i = 0; i < 3; ++i) {
+    edits[static_cast<size_t>(i)] = NewField(parent, name + QLatin1String(axes[i]) + "Edt",
+                                             decimals, QLatin1String(kAxisPrefixes[i]), QString());
+    grid->addWidget(edits[static_cast<size_t>(i)], row, i + 1);
+  }
+}
+
+TOvStripChartDef EnvChartDef(const QString& name, const QString& series, QColor color,
+                             const QString& title, bool reverse) {
+  TOvStripChartDef def;
+  def.Name = name;
+  def.Series = {{series, color}};
+  def.ValueTitle = title;
+  def.ValueFormat = QStringLiteral("%.2f");
+  def.ValueMin = -5;
+  def.ValueMax = 5;
+  def.ValueAutoMax = true;
+  def.ValueReverse = reverse;
+  return def;
+}
+
+}  // namespace
+
 TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   setObjectName(QStringLiteral("OvAppPageStatus"));
   setWindowTitle(QStringLiteral("Status"));
+
+  auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("uStatusContent"));
+  auto* stack = new QVBoxLayout(content);
+  for (int i = 0; i < 6; ++i) {
+    uGroups[static_cast<size_t>(i)] = new QGroupBox(QString::fromUtf8(kGroupCaptions[i]), content);
+    uGroups[static_cast<size_t>(i)]->setObjectName(QLatin1String(kGroupNames[i]));
+    uGroups[static_cast<size_t>(i)]->hide();
+    stack->addWidget(uGroups[static_cast<size_t>(i)]);
+  }
+  stack->addStretch(1);
+  BuildEnvironment();
+  BuildAttitude();
+  BuildMagCal();
+  BuildAccCal();
+  BuildSensors(STATUS_FIELD_SENSOR_RAW, QStringLiteral("Raw"), uAccRawEdt, uMagRawEdt, uGyroRawEdt,
+               1);
+  BuildSensors(STATUS_FIELD_SENSOR_COMP, QStringLiteral("Comp"), uAccCompEdt, uMagCompEdt,
+               uGyroCompEdt, 1);
+
+  uStatusScroll = new QScrollArea(this);
+  uStatusScroll->setObjectName(QStringLiteral("uStatusScroll"));
+  uStatusScroll->setWidgetResizable(true);
+  uStatusScroll->setWidget(content);
+  uStatusScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  uUpdateBtn = new QPushButton(QStringLiteral("Update"), this);
+  uUpdateBtn->setObjectName(QStringLiteral("uUpdateBtn"));
+  connect(uUpdateBtn, &QPushButton::clicked, this, &TOvAppPageStatus::uUpdateBtnClick);
+  auto* bar = new QHBoxLayout();
+  bar->addStretch(1);
+  bar->addWidget(uUpdateBtn);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(uStatusScroll, 1);
+  layout->addLayout(bar);
+}
+
+QPushButton* TOvAppPageStatus::AddButton(const char* name, const QString& caption,
+                                         const QString& hint, void (TOvAppPageStatus::*slot)()) {
+  auto* button = new QPushButton(caption);
+  button->setObjectName(QLatin1String(name));
+  button->setToolTip(hint);
+  connect(button, &QPushButton::clicked, this, slot);
+  return button;
+}
+
+void TOvAppPageStatus::BuildEnvironment() {
+  QGroupBox* group = uGroups[STATUS_FIELD_ENVIRONMENT];
+  auto* grid = new QGridLayout();
+  struct TRow {
+    const char* Caption;
+    const char* Name;
+    int Decimals;
+    const char* Suffix;
+    TOvStatusValueEdit* TOvAppPageStatus::*Edit;
+  };
+  static const TRow rows[] = {
+      {"Supply Voltage", "uEnvSupplyEdt", 2, " V", &TOvAppPageStatus::uEnvSupplyEdt},
+      {"Temperature", "uEnvTempEdt", 1, " °C", &TOvAppPageStatus::uEnvTempEdt},
+      {"Pressure", "uEnvPresEdt", 3, " Bar", &TOvAppPageStatus::uEnvPresEdt},
+      {"Depth", "uEnvDepthEdt", 1, " m", &TOvAppPageStatus::uEnvDepthEdt},
+      {"Velocity Of Sound", "uEnvVosEdt", 1, " m/s", &TOvAppPageStatus::uEnvVosEdt},
+  };
+  int row = 0;
+  for (const TRow& r : rows) {
+    grid->addWidget(new QLabel(QString::fromUtf8(r.Caption), group), row, 0);
+    this->*r.Edit =
+        NewField(group, QLatin1String(r.Name), r.Decimals, QString(), QString::fromUtf8(r.Suffix));
+    grid->addWidget(this->*r.Edit, row++, 1);
+  }
+  uEnvPresResetBtn = AddButton(
+      "uEnvPresResetBtn", QStringLiteral("Reset Pressure"),
+      QStringLiteral("Resets any zeroing applied to the depth reading, so 0m is at a nominal 1bar "
+                     "atemospheric pressure."),
+      &TOvAppPageStatus::uEnvPresResetBtnClick);
+  uEnvPresZeroBtn =
+      AddButton("uEnvPresZeroBtn", QStringLiteral("Zero Pressure"),
+                QStringLiteral("Zeroes the depth reading to the current environmental pressure."),
+                &TOvAppPageStatus::uEnvPresZeroBtnClick);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(uEnvPresResetBtn);
+  buttons->addWidget(uEnvPresZeroBtn);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, row++, 0, 1, 2);
+  grid->setRowStretch(row, 1);
+
+  uEnvDepthChart =
+      new TOvStripChart(EnvChartDef(QStringLiteral("uEnvDepthChart"), QStringLiteral("Depth"),
+                                    Qt::red, QStringLiteral("Depth (metres)"), true),
+                        group);
+  uEnvTempChart =
+      new TOvStripChart(EnvChartDef(QStringLiteral("uEnvTempChart"), QStringLiteral("Temp"),
+                                    Qt::darkGreen, QString::fromUtf8("Temperature (°C)"), false),
+                        group);
+  auto* layout = new QHBoxLayout(group);
+  layout->addLayout(grid);
+  for (TOvStripChart* chart : {uEnvDepthChart, uEnvTempChart}) {
+    chart->setMinimumHeight(kEnvChartHeight);
+    layout->addWidget(chart, 1);
+  }
+}
+
+void TOvAppPageStatus::BuildAttitude() {
+  QGroupBox* group = uGroups[STATUS_FIELD_ATTITUDE];
+  auto* row = new QHBoxLayout();
+  row->addWidget(new QLabel(QStringLiteral("Attitude"), group));
+  uAttYawEdt =
+      NewField(group, QStringLiteral("uAttYawEdt"), 1, QString(), QString::fromUtf8(" ° Yaw"));
+  uAttPitchEdt =
+      NewField(group, QStringLiteral("uAttPitchEdt"), 1, QString(), QString::fromUtf8(" ° Pitch"));
+  uAttRollEdt =
+      NewField(group, QStringLiteral("uAttRollEdt"), 1, QString(), QString::fromUtf8(" ° Roll"));
+  for (QWidget* w : {uAttYawEdt, uAttPitchEdt, uAttRollEdt}) row->addWidget(w);
+  row->addStretch(1);
+
+  TOvStripChartDef def;
+  def.Name = QStringLiteral("uAttitudeChart");
+  def.Series = {{QStringLiteral("Yaw"), Qt::red},
+                {QStringLiteral("Pitch"), Qt::darkGreen},
+                {QStringLiteral("Roll"), Qt::blue}};
+  def.ValueTitle = QStringLiteral("Angle (Degrees)");
+  def.ValueFormat = QStringLiteral("%.0f");
+  def.ValueMin = -180;
+  def.ValueMax = 180;
+  def.TimeFromOne = true;
+  uAttitudeChart = new TOvStripChart(def, group);
+  uAttitudeChart->setMinimumHeight(kAttitudeChartHeight);
+
+  auto* layout = new QVBoxLayout(group);
+  layout->addLayout(row);
+  layout->addWidget(uAttitudeChart, 1);
+}
+
+void TOvAppPageStatus::BuildMagCal() {
+  QGroupBox* group = uGroups[STATUS_FIELD_MAG_CAL];
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(new QLabel(QStringLiteral("Calibration State"), group), 0, 0);
+  uMagCalValidChk = new QCheckBox(QStringLiteral("Valid"), group);
+  uMagCalValidChk->setObjectName(QStringLiteral("uMagCalValidChk"));
+  // Shows the beacon's state only: the operator cannot change it.
+  uMagCalValidChk->setAttribute(Qt::WA_TransparentForMouseEvents);
+  uMagCalValidChk->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(uMagCalValidChk, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Buffer Level"), group), 1, 0);
+  uMagCalBufEdt = NewField(group, QStringLiteral("uMagCalBufEdt"), 0, QString(), " %");
+  uMagCalBufBar = NewBar(group, QStringLiteral("uMagCalBufBar"));
+  grid->addWidget(uMagCalBufEdt, 1, 1);
+  grid->addWidget(uMagCalBufBar, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Calibration Age"), group), 2, 0);
+  uMagCalAgeEdt = NewField(group, QStringLiteral("uMagCalAgeEdt"), 0, QString(), " seconds");
+  grid->addWidget(uMagCalAgeEdt, 2, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Calibration Fit (Quality)"), group), 3, 0);
+  uMagCalFitEdt = NewField(group, QStringLiteral("uMagCalFitEdt"), 0, QString(), " %");
+  uMagCalFitBar = NewBar(group, QStringLiteral("uMagCalFitBar"));
+  grid->addWidget(uMagCalFitEdt, 3, 1);
+  grid->addWidget(uMagCalFitBar, 3, 2);
+
+  uMagCalCalcBtn = AddButton(
+      "uMagCalCalcBtn", QStringLiteral("Calcualte"),
+      QStringLiteral(
+          "Calculates Magnetometer calibrations values from the current buffer contents."),
+      &TOvAppPageStatus::uMagCalCalcBtnClick);
+  uMagCalResetBtn =
+      AddButton("uMagCalResetBtn", QStringLiteral("Reset Buffer"),
+                QStringLiteral("Clears the Magnetometer dyanmic calibration buffer contents."),
+                &TOvAppPageStatus::uMagCalResetBtnClick);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(uMagCalCalcBtn);
+  buttons->addWidget(uMagCalResetBtn);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 4, 0, 1, 3);
+  grid->setColumnStretch(3, 1);
+}
+
+void TOvAppPageStatus::BuildAccCal() {
+  QGroupBox* group = uGroups[STATUS_FIELD_ACC_CAL];
+  auto* grid = new QGridLayout(group);
+  AddVectorRow(group, grid, 0, QStringLiteral("Min (For -1G)"), QStringLiteral("uAccLimMin"), 0,
+               uAccLimMinEdt);
+  AddVectorRow(group, grid, 1, QStringLiteral("Max (For +1G)"), QStringLiteral("uAccLimMax"), 0,
+               uAccLimMaxEdt);
+  uAccCalBtn =
+      AddButton("uAccCalBtn", QStringLiteral("Calcualte"),
+                QStringLiteral(
+                    "Calculates Accelerometer calibration values from the current Min/Max limits."),
+                &TOvAppPageStatus::uAccCalBtnClick);
+  uAccResetBtn = AddButton("uAccResetBtn", QStringLiteral("Reset Limits"),
+                           QStringLiteral("Clears the Accelerometer Min/Max limits back to zero."),
+                           &TOvAppPageStatus::uAccResetBtnClick);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(uAccCalBtn);
+  buttons->addWidget(uAccResetBtn);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 2, 0, 1, 4);
+  grid->setColumnStretch(4, 1);
+}
+
+void TOvAppPageStatus::BuildSensors(int group, const QString& caption, TVectorEdits& acc,
+                                    TVectorEdits& mag, TVectorEdits& gyro, int decimals) {
+  QGroupBox* box = uGroups[static_cast<size_t>(group)];
+  auto* grid = new QGridLayout(box);
+  AddVectorRow(box, grid, 0, QStringLiteral("Accelerometer"), "uAcc" + caption, decimals, acc);
+  AddVectorRow(box, grid, 1, QStringLiteral("Magnetometer"), "uMag" + caption, decimals, mag);
+  AddVectorRow(box, grid, 2, QStringLiteral("Rate-Gyroscope"), "uGyro" + caption, decimals, gyro);
+  grid->setColumnStretch(4, 1);
+}
+
+// ---- life cycle ----
+
+void TOvAppPageStatus::DoFormCreate() {
+  TOvAppPage::DoFormCreate();
+  if (OvApp)
+    OvApp->CmdProc()->RegisterHandler(EOvCmdId::STATUS_STATE,
+                                      {this, &TOvAppPageStatus::HandleStatus});
+  SetScrollLimits(uAttitudeChart, false);
+  SetScrollLimits(uEnvDepthChart, true);
+  SetScrollLimits(uEnvTempChart, true);
+  for (TOvStripChart* chart : {uAttitudeChart, uEnvDepthChart, uEnvTempChart})
+    connect(chart, &TOvStripChart::DoubleClicked, this, &TOvAppPageStatus::ChartsClear);
+  AttitudeChartReset();
+  EnvChartReset();
+  fStatusFields = TOvCmdStatusFields();
+  SetStatusFields({STATUS_FIELD_ENVIRONMENT, STATUS_FIELD_ATTITUDE});
+}
+
+void TOvAppPageStatus::DoFormUpdate() {
+  uUpdateBtn->setEnabled(!OvApp || OvApp->BeaconSettings().StatusMode == STATUS_MODE_MANUAL);
+}
+
+void TOvAppPageStatus::RegisterNotifications() {
+  TOvAppPage::RegisterNotifications();
+  RegisterNotify(OV_NOTIFY_BEACON_SETTINGS, &TOvAppPageStatus::HandleBeaconSettings);
+}
+
+void TOvAppPageStatus::HandleBeaconSettings(TKvAppNotification& notification) {
+  if (notification.Code != OV_NOTIFY_BEACON_SETTINGS) return;
+  if (OvApp) SetStatusFields(OvApp->BeaconSettings().StatusFields);
+  FormUpdate();
+}
+
+// ---- groups ----
+
+void TOvAppPageStatus::SetStatusFields(TOvCmdStatusFields fields) {
+  if (fields == fStatusFields) return;
+  // The groups sit in their fixed order in a column; hidden ones take no room, so the visible
+  // ones stack from the top.
+  for (int i = 0; i < 6; ++i)
+    uGroups[static_cast<size_t>(i)]->setVisible(fields.Contains(static_cast<EOvCmdStatusField>(i)));
+  fStatusFields = fields;
+  ++fLayoutCount;
+}
+
+// ---- reports ----
+
+void TOvAppPageStatus::HandleStatus(const TOvCmdProcExecuteParams& params) {
+  const auto* msg = dynamic_cast<const TOvCmdMsgRxStatus*>(params.MsgRx);
+  if (!msg) return;
+  const TOvCmdStatusFields fields = msg->OutputFlags();
+  SetStatusFields(fields);
+  if (fields.Contains(STATUS_FIELD_ENVIRONMENT)) {
+    uEnvSupplyEdt->SetValue(msg->EnvSupply());
+    uEnvTempEdt->SetValue(msg->EnvTemperature());
+    uEnvPresEdt->SetValue(msg->EnvPressure());
+    uEnvDepthEdt->SetValue(msg->EnvDepth());
+    uEnvVosEdt->SetValue(msg->EnvVos());
+    EnvChartAdd(static_cast<float>(msg->EnvDepth()), static_cast<float>(msg->EnvTemperature()));
+  }
+  if (fields.Contains(STATUS_FIELD_ATTITUDE)) {
+    const TAttitudeF64& a = msg->Attitude();
+    uAttYawEdt->SetValue(a.Yaw);
+    uAttPitchEdt->SetValue(a.Pitch);
+    uAttRollEdt->SetValue(a.Roll);
+    // The field shows the yaw as received (0 to 360); the chart plots it about 0.
+    AttitudeChartAdd(static_cast<float>(TKvMath::DegreesClipTo180(a.Yaw)),
+                     static_cast<float>(a.Pitch), static_cast<float>(a.Roll));
+  }
+  if (fields.Contains(STATUS_FIELD_MAG_CAL)) {
+    uMagCalBufEdt->SetValue(msg->MagCalBuf());
+    SetBar(uMagCalBufBar, msg->MagCalBuf());
+    uMagCalValidChk->setChecked(msg->MagCalValid());
+    uMagCalAgeEdt->SetValue(msg->MagCalAge());
+    uMagCalFitEdt->SetValue(msg->MagCalFit());
+    SetBar(uMagCalFitBar, msg->MagCalFit());
+  }
+  if (fields.Contains(STATUS_FIELD_ACC_CAL)) {
+    SetVector(uAccLimMinEdt, msg->AccLimMin());
+    SetVector(uAccLimMaxEdt, msg->AccLimMax());
+  }
+  if (fields.Contains(STATUS_FIELD_SENSOR_RAW)) {
+    SetVector(uAccRawEdt, msg->AccRaw());
+    SetVector(uMagRawEdt, msg->MagRaw());
+    SetVector(uGyroRawEdt, msg->GyroRaw());
+  }
+  if (fields.Contains(STATUS_FIELD_SENSOR_COMP)) {
+    SetVector(uAccCompEdt, msg->AccComp());
+    SetVector(uMagCompEdt, msg->MagComp());
+    SetVector(uGyroCompEdt, msg->GyroComp());
+  }
+}
+
+// ---- charts ----
+
+int TOvAppPageStatus::History() {
+  return OvApp && OvApp->Settings() ? OvApp->Settings()->AttitudeHistory() : 600;
+}
+
+void TOvAppPageStatus::AttitudeChartReset() {
+  uAttitudeChart->Reset(History());
+}
+
+void TOvAppPageStatus::EnvChartReset() {
+  const int history = History();
+  uEnvDepthChart->Reset(history);
+  uEnvTempChart->Reset(history);
+}
+
+void TOvAppPageStatus::AttitudeChartAdd(float yaw, float pitch, float roll) {
+  const float values[] = {yaw, pitch, roll};
+  uAttitudeChart->Add(values, History());
+}
+
+void TOvAppPageStatus::EnvChartAdd(float depth, float temperature) {
+  const int history = History();
+  uEnvDepthChart->Add(&depth, history);
+  uEnvTempChart->Add(&temperature, history);
+}
+
+void TOvAppPageStatus::ChartsClear() {
+  AttitudeChartReset();
+  EnvChartReset();
+}
+
+void TOvAppPageStatus::SetScrollLimits(TOvStripChart* chart, bool valueFixed) {
+  chart->OnAllowScroll = [chart, valueFixed](Qt::Orientation axis, double lo, double hi) {
+    if (axis == Qt::Horizontal) return lo >= 0 && hi <= chart->Count() - 1;
+    if (valueFixed) return lo >= chart->ValueAxis()->min() && hi <= chart->ValueAxis()->max();
+    return lo >= -180 && hi <= 180;
+  };
+}
+
+// ---- buttons ----
+
+void TOvAppPageStatus::SendCalAction(EOvCmdCalAction action, bool store) {
+  if (!FormEventsEnabled() || !OvApp) return;
+  OvApp->CmdMsgTxCalAction(action);
+  if (!store) return;
+  OvApp->CmdMsgTxSettingsSave();
+  OvApp->CmdMsgTxSysInfo();
+  OvApp->CmdMsgTxSettingsGet();
+}
+
+void TOvAppPageStatus::uUpdateBtnClick() {
+  if (FormEventsEnabled() && OvApp) OvApp->CmdMsgTxAhrsState();
+}
+void TOvAppPageStatus::uMagCalCalcBtnClick() {
+  SendCalAction(CAL_MAG_CALC, true);
+}
+void TOvAppPageStatus::uMagCalResetBtnClick() {
+  SendCalAction(CAL_MAG_RESET, false);
+}
+void TOvAppPageStatus::uAccCalBtnClick() {
+  SendCalAction(CAL_ACC_CALC, true);
+}
+void TOvAppPageStatus::uAccResetBtnClick() {
+  SendCalAction(CAL_ACC_RESET, false);
+}
+void TOvAppPageStatus::uEnvPresZeroBtnClick() {
+  SendCalAction(CAL_PRES_OFFSET_CALC, true);
+}
+void TOvAppPageStatus::uEnvPresResetBtnClick() {
+  SendCalAction(CAL_PRES_OFFSET_RESET, true);
 }

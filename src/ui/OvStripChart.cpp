@@ -92,7 +92,10 @@ TOvStripChart::TOvStripChart(const TOvStripChartDef& def, QWidget* parent)
   connect(fView, &TOvStripChartView::PanDragged, this,
           [this](double dx, double dy) { Pan(dx, dy); });
   connect(fView, &TOvStripChartView::DoubleClicked, this, &TOvStripChart::DoubleClicked);
-  connect(fChart, &QChart::plotAreaChanged, this, [this] { PlotAreaChanged(); });
+  // Queued: the chart announces a new plot area in the middle of its own layout, when changing
+  // an axis range could make the axes and the chart's domain update each other without end.
+  connect(
+      fChart, &QChart::plotAreaChanged, this, [this] { PlotAreaChanged(); }, Qt::QueuedConnection);
 }
 
 TOvStripChart::~TOvStripChart() = default;

@@ -1,0 +1,47 @@
+#include "ui/OvStatusValueEdit.h"
+
+TOvStatusValueEdit::TOvStatusValueEdit(int decimals, const QString& prefix, const QString& suffix,
+                                       QWidget* parent)
+    : QLineEdit(parent), fDecimals(decimals), fPrefix(prefix), fSuffix(suffix) {
+  setReadOnly(true);
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetValue(0.0);
+}
+
+QLocale TOvStatusValueEdit::NumberLocale() {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale;
+}
+
+QString TOvStatusValueEdit::Format(double value, int decimals, const QString& prefix,
+                                   const QString& suffix) {
+  return prefix + NumberLocale().toString(value, 'f', decimals) + suffix;
+}
+
+void TOvStatusValueEdit::SetValue(double value) {
+  const QString text = Format(value, fDecimals, fPrefix, fSuffix);
+  if (text != this->text()) setText(text);
+}
+
+QString TOvStatusValueEdit::NumberText() const {
+  QString t = text().trimmed();
+  const QString prefix = fPrefix.trimmed(), suffix = fSuffix.trimmed();
+  if (!prefix.isEmpty() && t.startsWith(prefix)) t.remove(0, prefix.size());
+  if (!suffix.isEmpty() && t.endsWith(suffix)) t.chop(suffix.size());
+  return t.trimmed();
+}
+
+bool TOvStatusValueEdit::ToDouble(double& value) const {
+  bool ok = false;
+  const double v = NumberLocale().toDouble(NumberText(), &ok);
+  if (ok) value = v;
+  return ok;
+}
+
+bool TOvStatusValueEdit::ToInteger(qint64& value) const {
+  bool ok = false;
+  const qint64 v = NumberLocale().toLongLong(NumberText(), &ok);
+  if (ok) value = v;
+  return ok;
+}
