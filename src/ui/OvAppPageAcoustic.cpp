@@ -131,7 +131,6 @@ TOvAppPageAcoustic::TOvAppPageAcoustic(TOvAcousticClock& clock, QWidget* parent)
 TOvAppPageAcoustic::~TOvAppPageAcoustic() {
   fGridTimer->Stop();
   fBatchTimer->Stop();
-  UnregisterHandlers();
 }
 
 void TOvAppPageAcoustic::BuildControls() {
@@ -250,7 +249,7 @@ void TOvAppPageAcoustic::DoFormDestroy() {
   fGridTimer->Stop();
   fBatchTimer->Stop();
   fTones.Clear();
-  UnregisterHandlers();
+  fHandlers.Clear();
   TOvAppPage::DoFormDestroy();
 }
 
@@ -290,31 +289,19 @@ void TOvAppPageAcoustic::RegisterNotifications() {
 // ---- Processor handlers ---------------------------------------------------------------------
 
 void TOvAppPageAcoustic::RegisterHandlers() {
-  UnregisterHandlers();
-  if (OvApp == nullptr || OvApp->CmdProc() == nullptr) return;
-  fHandlersProc = OvApp->CmdProc();
+  fHandlers.Clear();
   for (const TBeaconMsgDef& def : kBeaconMsgs) {
     const TBeaconMsgDef* d = &def;
-    fHandlers.emplace_back(
-        def.Cid, TOvCmdProcExecuteDelegate(this, static_cast<int>(def.Cid),
-                                           [this, d](const TOvCmdProcExecuteParams& params) {
-                                             HandleBeaconMsg(params, *d);
-                                           }));
+    fHandlers.Add(def.Cid,
+                  TOvCmdProcExecuteDelegate(this, static_cast<int>(def.Cid),
+                                            [this, d](const TOvCmdProcExecuteParams& params) {
+                                              HandleBeaconMsg(params, *d);
+                                            }));
   }
-  fHandlers.emplace_back(EOvCmdId::XCVR_FIX,
-                         TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrFix));
-  fHandlers.emplace_back(EOvCmdId::XCVR_ANALYSE,
-                         TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrAnalyse));
-  for (const auto& [cid, delegate] : fHandlers) fHandlersProc->RegisterHandler(cid, delegate);
-}
-
-// The handlers go with the page: a page freed before the processor leaves none behind.
-void TOvAppPageAcoustic::UnregisterHandlers() {
-  if (fHandlersProc != nullptr && OvApp != nullptr && OvApp->CmdProc() == fHandlersProc) {
-    for (const auto& [cid, delegate] : fHandlers) fHandlersProc->UnregisterHandler(cid, delegate);
-  }
-  fHandlers.clear();
-  fHandlersProc = nullptr;
+  fHandlers.Add(EOvCmdId::XCVR_FIX,
+                TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrFix));
+  fHandlers.Add(EOvCmdId::XCVR_ANALYSE,
+                TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrAnalyse));
 }
 
 void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdProcExecuteParams& params,

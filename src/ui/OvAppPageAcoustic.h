@@ -20,6 +20,7 @@
 #include "framework/KvAppNotifier.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAcousticClock.h"
+#include "ui/OvAcousticHandlers.h"
 #include "ui/OvAppPage.h"
 #include "ui/OvBeaconGridState.h"
 #include "ui/OvToneQueue.h"
@@ -146,7 +147,6 @@ class TOvAppPageAcoustic : public TOvAppPage {
 
   void BuildControls();
   void RegisterHandlers();
-  void UnregisterHandlers();
   // Restarts the grid timer around a refresh of every row.
   void GridRestart();
   void GridRowWidgets(int row, bool local);
@@ -168,6 +168,5 @@ class TOvAppPageAcoustic : public TOvAppPage {
   int32_t fBatchId = 1;
   int32_t fBeaconActive = -1;
   std::array<TOvBeaconState, kBeaconCount + 1> fBeaconState;  // index 0 unused
-  std::vector<std::pair<EOvCmdId, TOvCmdProcExecuteDelegate>> fHandlers;
-  TOvCmdProc* fHandlersProc = nullptr;
+  TOvAcousticHandlers fHandlers;
 };
