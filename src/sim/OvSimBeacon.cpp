@@ -254,7 +254,10 @@ void TOvSimBeacon::EmitFixReports(const TOvCmdXcvrFix& fix, EOvCmdId diagCid,
 void TOvSimBeacon::OnDecode(const TOvCmdProcDecodeParams& params) {
   if (params.Status != cdec_OK || params.MsgRx == nullptr) {
     ++fRejected;
-    Log(true, "Command rejected: " + params.StatusStr);
+    // The report quotes the line as the processor saw it; show it as the host sent it.
+    std::string text = params.StatusStr;
+    std::replace(text.begin(), text.end(), '$', '#');
+    Log(true, "Command rejected: " + text);
     return;
   }
   Log(false, "Command " + TOvCmdDefs::GetCmdIdString(params.MsgRx->CmdId()));

@@ -190,6 +190,10 @@ TEST(SimTraffic, MalformedCommandsGetNoReplyAndAreCounted) {
   TSimHost host;
   host.ApplySettings([](TOvCmdSettings& s) { s.StatusMode = STATUS_MODE_MANUAL; });
   const uint64_t rejectedBefore = host.Sim.CommandsRejected();
+  std::vector<std::string> log;
+  host.Sim.OnLog = [&log](bool error, const std::string& text) {
+    if (error) log.push_back(text);
+  };
   std::string good = TOvCmdMsgTxSysInfo().EncodeStr(true);
   std::string badCrc = good;
   badCrc[5] = badCrc[5] == '0' ? '1' : '0';
@@ -218,4 +222,9 @@ TEST(SimTraffic, MalformedCommandsGetNoReplyAndAreCounted) {
     EXPECT_NE(host.WaitFor(C::SYS_INFO, 0, before), nullptr) << c.Line;
   }
   EXPECT_TRUE(host.Errors.empty());
+  // The beacon logs each rejected line as the host sent it.
+  ASSERT_EQ(log.size(), counted);
+  EXPECT_NE(log[0].find("Command rejected: Rx Checksum Error"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("Rx='" + badCrc.substr(0, badCrc.size() - 2) + "'"), std::string::npos)
+      << log[0];
 }
