@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/messages/TestLines.h"
+#include "core/OvJournalText.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "protocol/OvCmdProc.h"
 #include "util/KvCrc.h"
@@ -68,14 +69,18 @@ void Catalogue(TOvCmdProc& proc, TSink& sink) {
     proc.RegisterHandler(classes[i].CmdId, {&sink, &TSink::Handle});
 }
 
-// Runs `text` (one or more lines) through the processor character by character.
-void RunDecode(benchmark::State& state, const std::string& text, const TSetup& setup) {
+// Runs `text` (one or more lines) through the processor character by character. With
+// `journal` set, every decode event is also turned into its journal entry text, as the
+// application object and the command-line decoder do.
+void RunDecode(benchmark::State& state, const std::string& text, const TSetup& setup,
+               bool journal = false) {
   TOvCmdProc proc;
   TSink sink;
   int64_t reports = 0;
   int64_t failures = 0;
-  proc.OnDecode = [&reports, &failures](const TOvCmdProcDecodeParams& params) {
+  proc.OnDecode = [&reports, &failures, journal](const TOvCmdProcDecodeParams& params) {
     ++reports;
+    if (journal) benchmark::DoNotOptimize(OvJournalDecodeText(params).Lines.size());
     // The journal keeps the field lines of every message; touch them as it would.
     if (params.MsgRx != nullptr) benchmark::DoNotOptimize(params.MsgRx->GetFields().size());
     if (params.Status != cdec_OK) ++failures;
@@ -228,5 +233,11 @@ void BM_DecodeMixedTraffic(benchmark::State& state) {
   RunDecode(state, MixedTraffic(), Catalogue);
 }
 BENCHMARK(BM_DecodeMixedTraffic);
+
+// The whole receive path as the program runs it: decode, dispatch and the journal entry texts.
+void BM_DecodeMixedTrafficJournal(benchmark::State& state) {
+  RunDecode(state, MixedTraffic(), Catalogue, true);
+}
+BENCHMARK(BM_DecodeMixedTrafficJournal);
 
 }  // namespace
