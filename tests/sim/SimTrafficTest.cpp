@@ -228,3 +228,28 @@ TEST(SimTraffic, MalformedCommandsGetNoReplyAndAreCounted) {
   EXPECT_NE(log[0].find("Rx='" + badCrc.substr(0, badCrc.size() - 2) + "'"), std::string::npos)
       << log[0];
 }
+
+TEST(SimTraffic, LineNoiseFromTheHostIsRejectedWithoutAReply) {
+  TSimHost host;
+  ASSERT_EQ(host.ApplySettings([](TOvCmdSettings& s) { s.StatusMode = STATUS_MODE_MANUAL; }),
+            EOvCmdStatus::OK);
+  const size_t before = host.Msgs.size();
+  TOvSimRandom random(3);
+  std::string noise;
+  for (int i = 0; i < 200000; ++i) {
+    const int r = random.Range(0, 99);
+    noise += r < 3    ? '#'
+             : r < 6  ? '\r'
+             : r < 60 ? "0123456789ABCDEF"[random.Range(0, 15)]
+                      : static_cast<char>(random.Range(0, 255));
+  }
+  noise += "#" + std::string(5000, 'A');  // a line longer than any command
+  host.SendRaw(noise);
+  host.SendRaw("\r\n");
+  host.Step(1000);
+  EXPECT_EQ(host.Msgs.size(), before);
+  EXPECT_GT(host.Sim.CommandsRejected(), 1000u);
+  // The beacon still answers afterwards.
+  host.Send<TOvCmdMsgTxSysInfo>();
+  EXPECT_NE(host.WaitFor(C::SYS_INFO, 0, before), nullptr);
+}
