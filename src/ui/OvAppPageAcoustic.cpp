@@ -537,8 +537,13 @@ void TOvAppPageAcoustic::GridRefresh() {
 void TOvAppPageAcoustic::GridRowWidgets(int row, bool local) {
   const int r = row - 1;
   if (local) {
-    for (int c : {colPing, colEcho, colBatch})
-      if (uBeaconGrid->cellWidget(r, c)) uBeaconGrid->removeCellWidget(r, c);
+    // The view deletes a removed cell widget later; hide it now so nothing of it shows.
+    for (int c : {colPing, colEcho, colBatch}) {
+      if (QWidget* cell = uBeaconGrid->cellWidget(r, c)) {
+        cell->hide();
+        uBeaconGrid->removeCellWidget(r, c);
+      }
+    }
     return;
   }
   auto addButton = [&](int column, const char* format, auto action) {

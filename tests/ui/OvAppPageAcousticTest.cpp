@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -130,7 +131,9 @@ TEST_F(OvAppPageAcousticTest, LocalBeaconRowHasNoControlsAndFollowsTheBeaconSett
   EXPECT_EQ(fPage->EchoButton(4)->text(), "ECHO4");
   EXPECT_EQ(fPage->PingButton(4)->width(), 60);
 
+  const QPointer<QPushButton> removed = fPage->PingButton(4);
   fApp.SetLocalBeacon(4);
+  EXPECT_TRUE(removed.isNull() || !removed->isVisibleTo(fPage.get()));
   EXPECT_EQ(fPage->PingButton(4), nullptr);
   EXPECT_EQ(fPage->EchoButton(4), nullptr);
   EXPECT_EQ(fPage->BatchCheck(4), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAudioFormat>
+#include <QElapsedTimer>
 #include <cstring>
 
 #include "OvAcousticTestApp.h"
@@ -104,4 +105,16 @@ TEST(OvToneAudioTest, SamplesHoldTheToneForItsDurationInTheDeviceFormat) {
   EXPECT_GT(sample(402), 10000);   // a quarter period into the 51st cycle
   EXPECT_LT(sample(406), -10000);  // three quarters
   EXPECT_TRUE(TOvToneAudio::Samples({1000, 0}, format).isEmpty());
+}
+
+TEST(OvToneAudioTest, DefaultOutputNeverHoldsTheCaller) {
+  // The machine's audio device, or a silent output where there is none: either way a tone
+  // is handed over and the call returns long before the tone would have ended.
+  std::unique_ptr<TOvToneOutput> output = OvToneOutputDefault();
+  ASSERT_NE(output, nullptr);
+  QElapsedTimer timer;
+  timer.start();
+  output->Start({850, 2000});
+  output->Stop();
+  EXPECT_LT(timer.elapsed(), 1000);
 }
