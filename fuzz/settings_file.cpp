@@ -5,6 +5,7 @@
 // it is what it writes.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "FuzzTools.h"
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OV_FUZZ_CHECK(first.ToIniFile(copy));
   TOvCmdSettings second;
   OV_FUZZ_CHECK(second.FromIniFile(copy));
+  if (!(second == first)) {
+    // Show the two records as files, so the field that changed can be seen.
+    TKvIniFile again(OvFuzzScratchFile("settings_again", nullptr, 0));
+    second.ToIniFile(again);
+    std::fprintf(stderr, "first:\n%s\nsecond:\n%s\n", copy.Text().c_str(), again.Text().c_str());
+  }
   OV_FUZZ_CHECK(second == first);
   std::remove(path.c_str());
   std::remove(copyPath.c_str());

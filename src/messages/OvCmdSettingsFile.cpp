@@ -1,5 +1,6 @@
 #include "messages/OvCmdSettingsFile.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -64,9 +65,11 @@ class TIniReader {
         TOvCmdDefs::GetStatusFieldFlags(static_cast<uint8_t>(fIni.ReadInteger(fSection, key, 0)));
   }
   void Bool(const char* key, bool& value, bool def) { value = fIni.ReadBool(fSection, key, def); }
+  // A value beyond the field's range (1e40 for a float) counts as malformed: default.
   template <class T>
   void Real(const char* key, T& value, double def) {
     value = static_cast<T>(fIni.ReadFloat(fSection, key, def));
+    if (!std::isfinite(value)) value = static_cast<T>(def);
   }
   template <class A>
   void Address(const char* key, A& value, const char* def) {

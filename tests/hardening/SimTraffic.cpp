@@ -81,6 +81,9 @@ TSimTraffic::TSimTraffic(const TOvSimConfig& config) : Sim(config) {
   TOvCmdMsgTxSettingsSet set;
   set.SetSettings(settings);
   Sim.Receive(set.EncodeStr(true));
+  // The reply belongs to the set-up, not to the traffic.
+  Sim.Advance(100);
+  Sim.TakeOutput();
 }
 
 TOvSimConfig TSimTraffic::Busy(uint64_t seed, const TOvSimFaultRates& faults) {

@@ -1,0 +1,94 @@
+#include "HardeningFiles.h"
+
+#include <unistd.h>
+
+#include <QString>
+#include <fstream>
+#include <iterator>
+
+#include "framework/KvAppLog.h"
+#include "messages/OvCmdSettings.h"
+#include "util/KvIniFile.h"
+
+namespace fs = std::filesystem;
+
+TScratchDir::TScratchDir() {
+  static int counter = 0;
+  fPath = fs::temp_directory_path() /
+          ("ov_hardening_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+  fs::remove_all(fPath);
+  fs::create_directories(fPath);
+}
+
+TScratchDir::~TScratchDir() {
+  std::error_code ec;
+  fs::remove_all(fPath, ec);
+}
+
+std::vector<std::string> TScratchDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fPath))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::vector<TFileWriter>& FileWriters() {
+  static const std::vector<TFileWriter> writers = {
+      {"INI",
+       [](const std::string& path, int n, std::string& error) {
+         TKvIniFile ini(path);
+         ini.WriteString("Application\\Window(0)", "Version", std::to_string(n));
+         ini.WriteString("Application", "Text", std::string(100 + n % 7 * 1000, 'a' + n % 26));
+         const bool ok = ini.Save();
+         error = ini.LastError();
+         return ok;
+       }},
+      {"Settings",
+       [](const std::string& path, int n, std::string& error) {
+         TOvCmdSettings settings;
+         settings.XcvrBeaconId = static_cast<uint8_t>(1 + n % 15);
+         settings.EnvVos = 1400 + n;
+         return settings.ToIniFile(path, std::string(), &error);
+       }},
+      {"Log",
+       [](const std::string& path, int n, std::string& error) {
+         TKvAppLog log(QStringLiteral("Hardening"), QString::fromStdString(path));
+         for (int i = 0; i <= n % 5; ++i)
+           log.Add(logWarning, QStringLiteral("Save %d, line %d"), {n, i});
+         const bool ok = log.Save();
+         error = log.LastError().toStdString();
+         return ok;  // the closing save follows, as when the program ends
+       }},
+  };
+  return writers;
+}
+
+namespace {
+
+uint64_t StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::stoull(line.substr(prefix.size())) * 1024u;
+  return 0;
+}
+
+}  // namespace
+
+void ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+uint64_t PeakMemory() {
+  return StatusKb("VmHWM");
+}
+
+uint64_t CurrentMemory() {
+  return StatusKb("VmRSS");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Files for the hardening tests: a fresh scratch folder per test, whole-file reads, and the
+// three kinds of file the program rewrites as a whole (INI, beacon settings, application log),
+// each written the way the program writes it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A new empty folder under the system's temporary folder, removed with its content at the end.
+class TScratchDir {
+ public:
+  TScratchDir();
+  ~TScratchDir();
+  TScratchDir(const TScratchDir&) = delete;
+  TScratchDir& operator=(const TScratchDir&) = delete;
+  const std::filesystem::path& Path() const { return fPath; }
+  std::string File(const std::string& name) const { return (fPath / name).string(); }
+  // The names of the files in the folder.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::filesystem::path fPath;
+};
+
+std::string ReadWhole(const std::string& path);
+
+// A writer of one kind of file: writes version `n` of its content to `path`; false with
+// `error` when the write failed.
+struct TFileWriter {
+  const char* Name;
+  std::function<bool(const std::string& path, int n, std::string& error)> Write;
+};
+const std::vector<TFileWriter>& FileWriters();
+
+// Peak resident memory in bytes since the last ResetPeakMemory(); 0 when not available.
+void ResetPeakMemory();
+uint64_t PeakMemory();
+uint64_t CurrentMemory();
