@@ -21,16 +21,7 @@ namespace {
 
 // A received line ("$", hex bytes, CRC low byte first, CR LF) for the given message bytes.
 std::string Line(const std::vector<uint8_t>& bytes) {
-  const uint32_t crc = TKvCrc::CalcBuffer(bytes.data(), bytes.size(), KV_CRC16_POLY);
-  std::string line = "$";
-  auto hex = [&line](unsigned b) {
-    line += HexDigitChar(b >> 4);
-    line += HexDigitChar(b);
-  };
-  for (uint8_t b : bytes) hex(b);
-  hex(crc & 0xFFu);
-  hex((crc >> 8) & 0xFFu);
-  return line + "\r\n";
+  return OvTestLine(bytes) + "\r\n";
 }
 
 // A SYS_INFO line of `size` message bytes (identifier included), decoded by the base class.

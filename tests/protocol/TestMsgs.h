@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/TestLines.h"
 #include "protocol/OvCmdMsg.h"
 #include "util/KvCrc.h"
 #include "util/KvHex.h"
@@ -42,14 +43,5 @@ class TTestMsgRxResult : public TOvCmdMsgRx {
 
 // "$", the bytes in hexadecimal and their CRC low byte first: a line as the beacon sends it.
 inline std::string RxLine(const std::vector<uint8_t>& bytes) {
-  const uint32_t crc = TKvCrc::CalcBuffer(bytes.data(), bytes.size(), KV_CRC16_POLY);
-  std::string line = "$";
-  auto hex = [&line](unsigned b) {
-    line += HexDigitChar(b >> 4);
-    line += HexDigitChar(b);
-  };
-  for (uint8_t b : bytes) hex(b);
-  hex(crc & 0xFFu);
-  hex((crc >> 8) & 0xFFu);
-  return line;
+  return OvTestLine(bytes);
 }
