@@ -62,6 +62,8 @@ QPushButton* MakeToggle(const QString& text, const char* name, QButtonGroup* gro
   auto* button = new QPushButton(text);
   button->setObjectName(QLatin1String(name));
   button->setCheckable(true);
+  // A click does not take the focus, whose frame would hide the button's down state.
+  button->setFocusPolicy(Qt::TabFocus);
   group->addButton(button);
   return button;
 }
