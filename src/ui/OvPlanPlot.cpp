@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/OvPlanPlotTicks.h"
+
 namespace {
 
 constexpr int kTickLength = 4;
@@ -127,27 +129,6 @@ void TOvPlanPlot::UndoZoomAll() {
   SetView(fRange);
 }
 
-double TOvPlanPlot::TickStep(double span, int maxTicks) {
-  maxTicks = std::max(maxTicks, 1);
-  if (!(span > 0) || !std::isfinite(span)) return 1.0;
-  const double raw = span / maxTicks;
-  double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (;;) {
-    for (double m : {1.0, 2.0, 5.0}) {
-      // A small tolerance keeps exact divisions (200 / 4 = 50) on the round value.
-      if (m * power >= raw * (1 - 1e-9)) return m * power;
-    }
-    power *= 10.0;
-  }
-}
-
-QString TOvPlanPlot::TickLabel(double value, double step) {
-  int decimals = 0;
-  if (step > 0 && step < 1) decimals = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-  if (std::fabs(value) < step * 1e-6) value = 0.0;
-  return QString::number(value, 'f', decimals);
-}
-
 TOvPlanPlot::TLayout TOvPlanPlot::Layout() const {
   TLayout layout;
   const QRect avail = rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
@@ -156,16 +137,16 @@ TOvPlanPlot::TLayout TOvPlanPlot::Layout() const {
   // The tick step from a first guess of the side; the labels' widths then fix the side.
   const int guess = std::max(1, std::min(avail.width(), avail.height()) - 3 * h - 40);
   layout.Step =
-      TickStep(std::max(fView.width(), fView.height()), std::max(2, guess / kTickSpacing));
+      OvPlotTickStep(std::max(fView.width(), fView.height()), std::max(2, guess / kTickSpacing));
   layout.XTicks = Ticks(fView.left(), fView.right(), layout.Step);
   layout.YTicks = Ticks(fView.top(), fView.bottom(), layout.Step);
   int labelWidth = 0;
   for (double v : layout.YTicks) {
-    labelWidth = std::max(labelWidth, fm.horizontalAdvance(TickLabel(v, layout.Step)));
+    labelWidth = std::max(labelWidth, fm.horizontalAdvance(OvPlotTickLabel(v, layout.Step)));
   }
   int lastXWidth = 0;
   if (!layout.XTicks.empty()) {
-    lastXWidth = fm.horizontalAdvance(TickLabel(layout.XTicks.back(), layout.Step));
+    lastXWidth = fm.horizontalAdvance(OvPlotTickLabel(layout.XTicks.back(), layout.Step));
   }
   const int left = h + kGap + labelWidth + kTickLength + kGap;
   const int right = lastXWidth / 2;
@@ -220,14 +201,14 @@ void TOvPlanPlot::paintEvent(QPaintEvent* event) {
   for (double v : layout.XTicks) {
     const double x = plot.left() + (v - fView.left()) * sx;
     p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLength));
-    const QString text = TickLabel(v, layout.Step);
+    const QString text = OvPlotTickLabel(v, layout.Step);
     const int w = fm.horizontalAdvance(text);
     p.drawText(QRectF(x - w, plot.bottom() + kTickLength + kGap, 2 * w, h), Qt::AlignCenter, text);
   }
   for (double v : layout.YTicks) {
     const double y = plot.bottom() - (v - fView.top()) * sy;
     p.drawLine(QPointF(plot.left() - kTickLength, y), QPointF(plot.left(), y));
-    const QString text = TickLabel(v, layout.Step);
+    const QString text = OvPlotTickLabel(v, layout.Step);
     p.drawText(QRectF(0, y - h, plot.left() - kTickLength - kGap, 2 * h),
                Qt::AlignRight | Qt::AlignVCenter, text);
   }
@@ -240,7 +221,7 @@ void TOvPlanPlot::paintEvent(QPaintEvent* event) {
   // widest label.
   int labelWidth = 0;
   for (double v : layout.YTicks) {
-    labelWidth = std::max(labelWidth, fm.horizontalAdvance(TickLabel(v, layout.Step)));
+    labelWidth = std::max(labelWidth, fm.horizontalAdvance(OvPlotTickLabel(v, layout.Step)));
   }
   p.drawText(QRectF(-plot.height() / 2, -labelWidth - kGap - h, plot.height(), h), Qt::AlignCenter,
              fYTitle);

@@ -76,13 +76,6 @@ class TOvPlanPlot : public QWidget {
   QPointF ToPixel(const QPointF& value) const;
   QPointF ToValue(const QPointF& pixel) const;
 
-  // A round step (1, 2 or 5 times a power of ten) that divides `span` into at most
-  // `maxTicks` intervals (at least one).
-  static double TickStep(double span, int maxTicks);
-  // The text of a tick value for a given step: as many decimals as the step needs, and never
-  // "-0".
-  static QString TickLabel(double value, double step);
-
  signals:
   void DoubleClicked();
 

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <cmath>
 
+#include "ui/OvPlanPlotTicks.h"
+
 namespace {
 
 TEST(OvPlanPlotSeriesTest, KeepsTheLatestPointsInOrderOnceFull) {
@@ -34,17 +36,16 @@ TEST(OvPlanPlotTest, TickStepsAreRoundAndFit) {
                         {10, 4, 5},     {1, 10, 0.1}, {0.3, 4, 0.1}, {7, 1, 10},
                         {1234, 5, 500}, {0, 5, 1},    {200, 0, 200}};
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(TOvPlanPlot::TickStep(c.Span, c.MaxTicks), c.Step)
-        << c.Span << " / " << c.MaxTicks;
+    EXPECT_DOUBLE_EQ(OvPlotTickStep(c.Span, c.MaxTicks), c.Step) << c.Span << " / " << c.MaxTicks;
   }
 }
 
 TEST(OvPlanPlotTest, TickLabelsTakeTheStepsDecimals) {
-  EXPECT_EQ(TOvPlanPlot::TickLabel(-100, 50), "-100");
-  EXPECT_EQ(TOvPlanPlot::TickLabel(0.5, 0.1), "0.5");
-  EXPECT_EQ(TOvPlanPlot::TickLabel(1.25, 0.05), "1.25");
-  EXPECT_EQ(TOvPlanPlot::TickLabel(-1e-17, 0.1), "0.0");
-  EXPECT_EQ(TOvPlanPlot::TickLabel(-1e-13, 20), "0");
+  EXPECT_EQ(OvPlotTickLabel(-100, 50), "-100");
+  EXPECT_EQ(OvPlotTickLabel(0.5, 0.1), "0.5");
+  EXPECT_EQ(OvPlotTickLabel(1.25, 0.05), "1.25");
+  EXPECT_EQ(OvPlotTickLabel(-1e-17, 0.1), "0.0");
+  EXPECT_EQ(OvPlotTickLabel(-1e-13, 20), "0");
 }
 
 class OvPlanPlotWidgetTest : public ::testing::Test {
