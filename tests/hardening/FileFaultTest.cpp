@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <random>
 
 #include "HardeningFiles.h"
+#include "framework/KvAppLog.h"
 #include "messages/OvCmdSettings.h"
 #include "util/KvFileIo.h"
 #include "util/KvIniFile.h"
@@ -84,15 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Hardening, FileWrite, ::testing::ValuesIn(FileWriters()
 
 namespace {
 
-// Runs `read` and checks it took under a second and little memory beyond `allowance`.
+// Processor time of this process: the machine is shared, and waiting for a core is no cost of
+// the code measured.
+std::chrono::duration<double> CpuTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return std::chrono::duration<double>(ts.tv_sec + ts.tv_nsec * 1e-9);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 5;  // the sanitizers slow the code several times
+#else
+constexpr double kSlowdown = 1;
+#endif
+
+// Runs `read` and checks it took under a second of processor time and little memory beyond
+// `allowance`.
 template <class F>
 void ExpectQuickAndSmall(F read, uint64_t allowance) {
   ResetPeakMemory();
   const uint64_t start = CurrentMemory();
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = CpuTime();
   read();
-  const auto elapsed = std::chrono::steady_clock::now() - t0;
-  EXPECT_LT(elapsed, std::chrono::seconds(1));
+  const double seconds = (CpuTime() - t0).count();
+  EXPECT_LT(seconds, 1.0 * kSlowdown);
   const uint64_t peak = PeakMemory();
   if (start > 0 && peak > 0) {
     EXPECT_LT(peak - std::min(peak, start), allowance);
@@ -181,4 +199,28 @@ TEST(SettingsFileValues, OutOfRangeRealsGiveTheDefault) {
   TOvCmdSettings again;
   ASSERT_TRUE(again.FromIniFile(copy));
   EXPECT_TRUE(again == settings);
+}
+
+// A log of hundreds of megabytes (its start a hole of zeros) is read from its newest part only:
+// quickly, in bounded memory, and the numbering continues after its last entry.
+TEST(HugeFiles, AHugeLogIsReadFromItsNewestPart) {
+  TScratchDir dir;
+  const std::string path = dir.File("huge.log");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(400 * kMiB));
+    out << "\r\n41,2026-01-02 03:04:05.006,INFO,\"last but one\"\r\n"
+           "42,2026-01-02 03:04:05.007,ERROR,\"last\"\r\n";
+  }
+  ExpectQuickAndSmall(
+      [&] {
+        TKvAppLog log(QStringLiteral("Hardening"), QString::fromStdString(path));
+        EXPECT_EQ(log.MsgLastId() > 42, true);
+        bool found = false;
+        for (const QString& line : log.Lines()) found = found || line.endsWith("\"last\"");
+        EXPECT_TRUE(found);
+        log.SetEnabled(false);
+      },
+      // The newest part read (32 MiB) and its copy as text.
+      static_cast<uint64_t>(TKvAppLog::kMaxLoadBytes) * 4 + 16 * kMiB);
 }
