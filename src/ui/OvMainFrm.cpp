@@ -30,6 +30,7 @@
 #include "ui/OvAppPageStatus.h"
 #include "ui/OvAppPageUsblFix.h"
 #include "ui/OvAppPageUsblSignal.h"
+#include "ui/OvCaptureControl.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvLogo.h"
 #include "ui/OvPromptBox.h"
@@ -185,6 +186,7 @@ void TOvMainFrm::BuildControls() {
   toolbar->setContentsMargins(12, 0, 12, 4);
   toolbar->addWidget(grpComms);
   toolbar->addWidget(grpLog);
+  toolbar->addWidget(new TOvCaptureControl);
   toolbar->addStretch(1);
   toolbar->addWidget(imgLogo);
 
