@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kEnvChartHeight = 170;
+constexpr int kEnvChartHeight = 220;
 constexpr int kAttitudeChartHeight = 220;
 constexpr int kFieldWidth = 110;
 

@@ -463,3 +463,49 @@ TEST_F(OvAppPageSettingsTest, TransceiverHints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OvStatusValueEditTest, ShowsAndReadsNumbersWithOrWithoutPrefixAndSuffix) {
+  TOvStatusValueEdit edit(2, QStringLiteral("X "), QStringLiteral(" ppt"));
+  edit.SetValue(1475.125);
+  EXPECT_EQ(edit.text(), "X 1475.13 ppt");  // no group separator, rounded to the decimals
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {{"X 35.3 ppt", true, 35.3}, {"35.3", true, 35.3}, {" -2 ppt ", true, -2},
+               {"X 1e3", true, 1000},      {"abc", false, 0},    {"", false, 0},
+               {"X ppt", false, 0},        {"3.5.1", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    edit.setText(QString::fromUtf8(c.text));
+    double v = -99;
+    EXPECT_EQ(edit.ToDouble(v), c.ok);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
+  }
+  edit.setText(QStringLiteral("X 300 ppt"));
+  qint64 i = 0;
+  EXPECT_TRUE(edit.ToInteger(i));
+  EXPECT_EQ(i, 300);
+  edit.setText(QStringLiteral("1.5"));
+  EXPECT_FALSE(edit.ToInteger(i));
+}
+
+TEST(OvStatusValueEditTest, FollowsTheUsersDecimalSeparator) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TOvStatusValueEdit edit(1, QString(), QStringLiteral(" ppt"));
+  edit.SetValue(35.25);
+  const QString shown = edit.text();
+  edit.setText(QStringLiteral("35,3"));
+  double v = 0;
+  const bool ok = edit.ToDouble(v);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(shown, "35,3 ppt");
+  EXPECT_TRUE(ok);
+  EXPECT_DOUBLE_EQ(v, 35.3);
+}
+
+}  // namespace
