@@ -138,6 +138,12 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   layout->addLayout(bar);
 }
 
+TOvAppPageStatus::~TOvAppPageStatus() {
+  if (OvApp)
+    OvApp->CmdProc()->UnregisterHandler(EOvCmdId::STATUS_STATE,
+                                        {this, &TOvAppPageStatus::HandleStatus});
+}
+
 QPushButton* TOvAppPageStatus::AddButton(const char* name, const QString& caption,
                                          const QString& hint, void (TOvAppPageStatus::*slot)()) {
   auto* button = new QPushButton(caption);

@@ -29,6 +29,9 @@ class TOvAppPageStatus : public TOvAppPage {
   Q_OBJECT
  public:
   explicit TOvAppPageStatus(QWidget* parent = nullptr);
+  // Removes the page's report handler from the processor, so that a report arriving after the
+  // page is gone never reaches it.
+  ~TOvAppPageStatus() override;
 
   using TVectorEdits = std::array<TOvStatusValueEdit*, 3>;
 

@@ -15,6 +15,7 @@
 #include "OvSettingsTestApp.h"
 #include "ui/OvSettingsInfo.h"
 #include "ui/OvStatusValueEdit.h"
+#include "util/KvPrompt.h"
 
 namespace {
 
@@ -506,6 +507,30 @@ TEST(OvStatusValueEditTest, FollowsTheUsersDecimalSeparator) {
   EXPECT_EQ(shown, "35,3 ppt");
   EXPECT_TRUE(ok);
   EXPECT_DOUBLE_EQ(v, 35.3);
+}
+
+}  // namespace
+
+namespace {
+
+class TPromptRecorder : public TKvPrompt {
+ public:
+  std::vector<std::string> Texts;
+  void ShowMessage(TKvPromptKind kind, const std::string& text) override {
+    if (kind == TKvPromptKind::Error) Texts.push_back(text);
+  }
+};
+
+TEST_F(OvAppPageSettingsTest, AFileThatCannotBeWrittenIsReported) {
+  TPromptRecorder prompt;
+  TKvPrompt* previous = KvSetPrompt(&prompt);
+  Show(BeaconRecord());
+  fFile = fDir.filePath("no/such/folder/one.beacon");
+  Click(fPage->uSettingsSaveBtn);
+  KvSetPrompt(previous);
+  ASSERT_EQ(prompt.Texts.size(), 1u);
+  EXPECT_NE(prompt.Texts[0].find("one.beacon"), std::string::npos);
+  EXPECT_FALSE(QFile::exists(fFile));
 }
 
 }  // namespace

@@ -366,3 +366,19 @@ TEST_F(OvAppPageStatusTest, HiddenChartsCatchUpWhenShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TOvPageAppTest, ReportsAfterTheStatusPageIsGoneReachNoPage) {
+  auto* page = OvCreatePage<TOvAppPageStatus>();
+  TReport r;
+  r.Flags = 0x02;
+  Receive(r.Bytes());
+  EXPECT_EQ(page->uAttitudeChart->Count(), TOvAppPageStatus::History());
+  page->FormDestroy();
+  delete page;
+  Receive(r.Bytes());  // must not touch the freed page
+  SUCCEED();
+}
+
+}  // namespace
