@@ -359,3 +359,25 @@ TEST_F(OvMainFrmTest, TermSignalClosesTheWindowAndSavesTheSettings) {
   fWindow.reset();
   EXPECT_TRUE(QFile::exists(QString::fromStdString(fDir.Path("orvanetools.ini"))));
 }
+
+TEST_F(OvMainFrmTest, MaximisedWindowKeepsItsNormalRectangleUnderneath) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  const QRect normal(40, 50, 680, 420);
+  fWindow->setGeometry(normal);
+  QTest::qWait(20);
+  fWindow->showMaximized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->isMaximized(); }, kWaitMs));
+  fWindow.reset();
+
+  TKvIniFile ini(fDir.Path("orvanetools.ini"));
+  ASSERT_TRUE(ini.Load());
+  const std::string section = "Application\\Window(0)";
+  EXPECT_EQ(ini.ReadInteger(section, "State", -1), 2);
+  EXPECT_EQ(ini.ReadInteger(section, "Width", -1), normal.width());
+  EXPECT_EQ(ini.ReadInteger(section, "Height", -1), normal.height());
+
+  CreateWindow();
+  EXPECT_TRUE(fWindow->isMaximized());
+  EXPECT_EQ(fWindow->normalGeometry(), normal);
+}
