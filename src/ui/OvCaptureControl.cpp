@@ -59,10 +59,13 @@ TOvCaptureControl::TOvCaptureControl(QWidget* parent)
     });
   }
   uCaptureReplayBtn->setMenu(uCaptureReplayMenu);
-  // Narrow, so the connection controls beside keep their room.
-  for (QPushButton* button : {uCaptureRecordBtn, uCaptureReplayBtn})
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) +
-                          (button->menu() ? 36 : 20));
+  // Narrow, so the connection controls beside keep their room, and free to shrink further,
+  // so the window's smallest width stays what it was.
+  for (QPushButton* button : {uCaptureRecordBtn, uCaptureReplayBtn}) {
+    button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                            (button->menu() ? 36 : 20));
+    button->setMinimumWidth(16);
+  }
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 2, 6, 4);
   layout->addWidget(uCaptureRecordBtn);
