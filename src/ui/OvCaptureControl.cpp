@@ -63,11 +63,11 @@ TOvCaptureControl::TOvCaptureControl(QWidget* parent)
   // so the window's smallest width stays what it was.
   for (QPushButton* button : {uCaptureRecordBtn, uCaptureReplayBtn}) {
     button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) +
-                            (button->menu() ? 36 : 20));
+                            (button->menu() ? 30 : 14));
     button->setMinimumWidth(16);
   }
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(6, 2, 6, 4);
+  layout->setContentsMargins(4, 2, 4, 4);
   layout->addWidget(uCaptureRecordBtn);
   layout->addWidget(uCaptureReplayBtn);
 
