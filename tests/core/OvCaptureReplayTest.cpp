@@ -3,9 +3,13 @@
 // switch RECORD.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -285,6 +289,40 @@ TEST_F(CaptureTest, ReplayKeepsThePace) {
     EXPECT_EQ(received, "firstsecond");
     EXPECT_GE(secondAt, c.EarliestMs) << c.Options;
   }
+}
+
+TEST_F(CaptureTest, AWriteThatFailsStopsTheRecordingOnce) {
+  // A file size limit stands for a full disk; in a child, so the limit stays there.
+  const std::string file = Path("full.orvcap");
+  CreateApp();
+  ConnectFake();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{300, 300};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int failures = 0;
+    std::string reason;
+    fApp->Recorder()->OnFailed = [&](const std::string& why) {
+      ++failures;
+      reason = why;
+    };
+    std::string error;
+    if (!fApp->Recorder()->Start(file, error)) ::_exit(10);
+    for (int i = 0; i < 20; ++i) Receive(OvTestRxLine({0x01, 0x10, 0x0E, 0x00, 0x00}) + "\r\n");
+    if (fApp->Recorder()->Active()) ::_exit(11);
+    if (failures != 1 || reason.find(file) == std::string::npos) ::_exit(12);
+    const std::string text = "J:ERROR|Recording the serial traffic has stopped: " + reason;
+    if (Count(text) != 1) ::_exit(13);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // What was written before the failure is a readable capture.
+  EXPECT_FALSE(Records(file).empty());
 }
 
 TEST(CaptureReplayName, ParseTable) {
