@@ -96,9 +96,12 @@ std::chrono::duration<double> CpuTime() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 5;  // the sanitizers slow the code several times
+// The sanitizers slow the code several times, and pad and quarantine its memory.
+constexpr double kSanitizerTime = 5;
+constexpr uint64_t kSanitizerMemory = 3;
 #else
-constexpr double kSlowdown = 1;
+constexpr double kSanitizerTime = 1;
+constexpr uint64_t kSanitizerMemory = 1;
 #endif
 
 // Runs `read` and checks it took under a second of processor time and little memory beyond
@@ -110,10 +113,10 @@ void ExpectQuickAndSmall(F read, uint64_t allowance) {
   const auto t0 = CpuTime();
   read();
   const double seconds = (CpuTime() - t0).count();
-  EXPECT_LT(seconds, 1.0 * kSlowdown);
+  EXPECT_LT(seconds, 1.0 * kSanitizerTime);
   const uint64_t peak = PeakMemory();
   if (start > 0 && peak > 0) {
-    EXPECT_LT(peak - std::min(peak, start), allowance);
+    EXPECT_LT(peak - std::min(peak, start), allowance * kSanitizerMemory);
   }
 }
 
