@@ -33,6 +33,9 @@ TOvCaptureRecorder::TOvCaptureRecorder(TOvComPortSwitch& port) : fPort(port) {
 TOvCaptureRecorder::~TOvCaptureRecorder() {
   fPort.OnTapRead = nullptr;
   fPort.OnTapWrite = nullptr;
+  // Quietly: the journal's receiver may be gone. A recording without traffic keeps its header.
+  std::string error;
+  if (fWriter.IsOpen() && fHeaderPending) WriteHeader(error);
   fWriter.Close();
 }
 

@@ -166,9 +166,9 @@ bool TOvCaptureReplayPort::WriteStr(const std::string& text) {
   return fConnected;
 }
 
-void TOvCaptureReplayPort::Report(const TStep& step) {
-  if (AppLog) AppLog->Add(logWarning, QString::fromStdString(step.Damage));
-  if (OvApp) OvApp->JournalAdd(JRNL_ERROR, step.Damage);
+void TOvCaptureReplayPort::Report(const std::string& text) {
+  if (AppLog) AppLog->Add(logWarning, QString::fromStdString(text));
+  if (OvApp) OvApp->JournalAdd(JRNL_ERROR, text);
 }
 
 void TOvCaptureReplayPort::Poll() {
@@ -182,8 +182,10 @@ void TOvCaptureReplayPort::Poll() {
     if (!step.Damage.empty()) {
       // Characters before the damaged line reach the reader first.
       if (arrived) break;
+      // A copy: the journal's receiver may close the port, which frees the steps.
+      const std::string text = step.Damage;
       ++fNext;
-      Report(step);
+      Report(text);
       if (!fConnected) return;
       continue;
     }

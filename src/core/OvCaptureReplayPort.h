@@ -51,7 +51,7 @@ class TOvCaptureReplayPort : public TOvComPort {
     std::string Damage;
   };
   bool Load(const std::string& fileName, std::string& reason);
-  void Report(const TStep& step);
+  void Report(const std::string& text);
 
   QTimer fTimer;
   QElapsedTimer fClock;

@@ -420,6 +420,13 @@ TEST_F(CaptureTest, CommandLineSwitchRecordsFromTheStart) {
   EXPECT_NE(fRecorder.Events[0].Text.find(bad), std::string::npos);
   EXPECT_EQ(fRecorder.Events[0].Text.rfind("BOX:Error|Recording the serial traffic", 0), 0u);
 
+  // Closing before any traffic still leaves a capture (its header).
+  const std::string quiet = Path("quiet.orvcap");
+  CreateApp("orvanetools /RECORD=" + quiet);
+  ASSERT_TRUE(fApp->Recorder()->Active());
+  DestroyApp();
+  EXPECT_TRUE(OvCaptureLooksLikeCapture(ReadFile(quiet)));
+
   const struct {
     const char* CmdLine;
     bool Present;
