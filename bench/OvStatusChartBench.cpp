@@ -84,14 +84,14 @@ void BM_StatusSample(benchmark::State& state) {
   app->Settings()->SetAttitudeHistory(static_cast<int>(state.range(0)));
   std::unique_ptr<TOvAppPageStatus> page(OvCreatePage<TOvAppPageStatus>());
   page->resize(1280, 1400);
-  page->show();
   std::vector<std::string> lines;
   for (int i = 0; i < 256; ++i) lines.push_back(ReportLine(i));
-  // Fill the histories with moving data first, so the views are not flat.
-  for (int i = 0; i < 200; ++i) {
+  // Fill the whole history with moving data while the page is hidden (its charts are then
+  // not drawn), so that every view is as busy as in a long run; then show the page.
+  for (int64_t i = 0; i < state.range(0); ++i)
     app->CmdProc()->DecodeStr(lines[static_cast<size_t>(i) % lines.size()]);
-    QApplication::processEvents();
-  }
+  page->show();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
   std::vector<double> samples;
   size_t n = 0;
   for (auto _ : state) {

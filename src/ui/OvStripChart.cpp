@@ -63,6 +63,9 @@ TOvStripChart::TOvStripChart(const TOvStripChartDef& def, QWidget* parent)
     series->setName(s.Name);
     QPen pen(s.Color);
     pen.setWidth(kSeriesPenWidth);
+    // Flat ends and mitred corners stroke faster than the default square caps and bevels.
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     series->setPen(pen);
     fChart->addSeries(series);
     series->attachAxis(fTimeAxis);
@@ -101,7 +104,9 @@ TOvStripChart::TOvStripChart(const TOvStripChartDef& def, QWidget* parent)
 TOvStripChart::~TOvStripChart() = default;
 
 int TOvStripChart::Columns() const {
-  const int width = static_cast<int>(fChart->plotArea().width());
+  // A line drawn kSeriesPenWidth pixels wide shows no detail finer than its width, so a
+  // column of the view is that wide.
+  const int width = static_cast<int>(fChart->plotArea().width()) / kSeriesPenWidth;
   return width > 0 ? width : kDefaultColumns;
 }
 

@@ -4,10 +4,10 @@
 // refuse, and a double-click signal.
 //
 // The samples live in the chart's own histories (TOvStripChartHistory); the series are given
-// only a view thinned to two points per pixel column, one replace per series, and only while
-// the chart is on screen — a hidden chart catches up when it is shown. Axis ranges are set
-// only when they change, so a sample costs one stroke of at most two points per pixel column
-// per series, whatever the history length.
+// only a view thinned to two points per column of the plot (a column as wide as the line, two
+// pixels), one replace per series, and only while the chart is on screen — a hidden chart
+// catches up when it is shown. Axis ranges are set only when they change, so a sample costs
+// one stroke of at most one point per pixel per series, whatever the history length.
 
 #include <QColor>
 #include <QList>
@@ -93,7 +93,7 @@ class TOvStripChart : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // The number of pixel columns of the plot.
+  // The number of columns of the thinned view: the plot's width in line widths.
   int Columns() const;
   void SetAxisRange(QValueAxis* axis, double lo, double hi);
   // The time axis, and the automatic upper end of the value axis while not zoomed.

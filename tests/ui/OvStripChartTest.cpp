@@ -168,6 +168,7 @@ class OvStripChartTest : public ::testing::Test {
 };
 
 TEST_F(OvStripChartTest, HiddenChartDrawsNothingUntilShown) {
+  fChart->resize(1000, 300);  // wide enough for 600 samples drawn one by one
   fChart->Reset(600);
   for (int i = 0; i < 10; ++i) Add(1, 2, 600);
   EXPECT_EQ(fChart->Count(), 600);
@@ -176,7 +177,7 @@ TEST_F(OvStripChartTest, HiddenChartDrawsNothingUntilShown) {
   fChart->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(fChart.get()));
   EXPECT_FALSE(fChart->Stale());
-  ASSERT_EQ(fChart->Series(0)->count(), 600);  // 600 samples fit the plot sample by sample
+  ASSERT_EQ(fChart->Series(0)->count(), 600);
   EXPECT_EQ(fChart->Series(0)->at(599), QPointF(599, 1));
   EXPECT_EQ(fChart->Series(1)->at(589), QPointF(589, 0));
   EXPECT_EQ(fChart->TimeAxis()->min(), 1);
