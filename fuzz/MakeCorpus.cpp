@@ -143,6 +143,20 @@ int main(int argc, char** argv) {
       "no equals sign\r\n=empty key\r\n[unterminated\r\n#hash=comment\r\nKey=[x]=y\r\n");
   ini.Add("\xEF\xBB\xBF[A]\rk=v\r[B]\nk=" + std::string(3000, 'x') +
           "\n[C]\r\nk=\xC3\xA9\xE2\x82\xAC\n");
+
+  // The virtual beacon's commands: runs of up to four of the rotation's commands, each as its
+  // length and bytes.
+  TCorpus commands(root, "sim_commands");
+  for (size_t i = 0; i + 4 <= traffic.SentLines.size() && i < 4 * 40; i += 4) {
+    std::string seed;
+    for (size_t k = 0; k < 1 + i / 4 % 4; ++k) {
+      const std::string bytes =
+          LineBytes(traffic.SentLines[i + k].substr(0, traffic.SentLines[i + k].find('\r')));
+      seed += static_cast<char>(bytes.size());
+      seed += bytes;
+    }
+    commands.Add(seed);
+  }
   fs::remove(scratch);
   return 0;
 }

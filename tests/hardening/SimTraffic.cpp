@@ -99,7 +99,8 @@ void TSimTraffic::SendNext() {
   const int n = fNext++;
   const auto msg =
       commands[static_cast<size_t>(n) % commands.size()](n / static_cast<int>(commands.size()));
-  Sim.Receive(msg->EncodeStr(true));
+  SentLines.push_back(msg->EncodeStr(true));
+  Sim.Receive(SentLines.back());
 }
 
 std::string TSimTraffic::Run(int64_t durationMs, int64_t commandMs) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/OvSimBeacon.h"
 
@@ -14,6 +15,7 @@ class TSimTraffic {
   explicit TSimTraffic(const TOvSimConfig& config);
 
   TOvSimBeacon Sim;
+  std::vector<std::string> SentLines;  // the command lines of the rotation sent so far
 
   // Runs `durationMs` of model time, sending the next command of the rotation every
   // `commandMs`, and returns everything the beacon sent meanwhile.
