@@ -381,3 +381,23 @@ TEST_F(OvMainFrmTest, MaximisedWindowKeepsItsNormalRectangleUnderneath) {
   EXPECT_TRUE(fWindow->isMaximized());
   EXPECT_EQ(fWindow->normalGeometry(), normal);
 }
+
+TEST_F(OvMainFrmTest, TransceiverLogThatCannotBeWrittenStopsAndSaysWhy) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  ConnectSim();
+  fWindow->Prompt()->CloseAll();
+  ASSERT_TRUE(fWindow->LogStart("/dev/full"));  // opens, but every write fails: disk full
+  OvApp->CmdMsgTxAhrsState();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fWindow->LogActive(); }, kWaitMs));
+  EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());
+  const QList<QMessageBox*> boxes = fWindow->Prompt()->OpenBoxes();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(
+      boxes[0]->text().startsWith("The transceiver log file \"/dev/full\" cannot be written"))
+      << boxes[0]->text().toStdString();
+  EXPECT_TRUE(boxes[0]->text().contains("No space left on device"))
+      << boxes[0]->text().toStdString();
+  SaveScreenshot(fWindow.get(), "xcvr_log_cannot_write");
+}
