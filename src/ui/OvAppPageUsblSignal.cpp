@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -129,6 +130,9 @@ void TOvAppPageUsblSignal::BuildControls() {
   uSignalSplitter->setStretchFactor(0, 1);
   uSignalSplitter->setStretchFactor(1, 1);
   BuildBaselineChart();
+  fBaselineTimer = new QTimer(this);
+  fBaselineTimer->setSingleShot(true);
+  connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
 
   uFieldsScroll = new QScrollArea(this);
   uFieldsScroll->setObjectName(QStringLiteral("uFieldsScroll"));
@@ -318,7 +322,18 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdProcExecuteParams& params)
                                    kBaselineHistoryMax);
   fBaselineHistory[serElevation].Add(fAngle.Elevation, kBaselineHistoryMax);
   fBaselineHistory[serFitError].Add(fAngleFitError, kBaselineHistoryMax);
+  if (fBaselineDrawn.isValid() && fBaselineDrawn.elapsed() < kBaselineRefreshMs) {
+    fBaselinePending = true;
+    if (!fBaselineTimer->isActive()) {
+      fBaselineTimer->start(static_cast<int>(kBaselineRefreshMs - fBaselineDrawn.elapsed()));
+    }
+    return;
+  }
   BaselineChartDraw();
+}
+
+void TOvAppPageUsblSignal::BaselineChartFlush() {
+  if (fBaselinePending) BaselineChartDraw();
 }
 
 void TOvAppPageUsblSignal::SignalFieldsUpdate() {
@@ -431,6 +446,9 @@ void TOvAppPageUsblSignal::BaselineChartDraw() {
     return;
   }
   fBaselineStale = false;
+  fBaselinePending = false;
+  fBaselineTimer->stop();
+  fBaselineDrawn.start();
   TOvSignalChart* c = uBaselineChart;
   int count = 0;
   for (const TOvStripChartHistory& h : fBaselineHistory) count = std::max(count, h.Count());
@@ -445,7 +463,10 @@ void TOvAppPageUsblSignal::BaselineChartDraw() {
   }
   TOvSignalChart::SetAxisRange(c->AxisRight(), 0, fitMax);
 
-  const int columns = c->Columns();
+  // Wide lines are costly to stroke and the chart strokes every series twice (to draw it and
+  // to find it under the mouse), so these series get one point per pixel column: the smallest
+  // and largest of every pair of columns.
+  const int columns = std::max(1, c->Columns() / 2);
   for (size_t s = 0; s < fBaselineSeries.size(); ++s) {
     QLineSeries* series = fBaselineSeries[s];
     // Hidden series are refilled when they are shown.

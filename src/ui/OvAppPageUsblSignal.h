@@ -9,8 +9,11 @@
 // The running chart keeps at most kBaselineHistoryMax reports per series in rings (the oldest
 // go first); the charts are given at most two points per pixel column of what they show, one
 // replace per series per update, and only while the page is on screen — a hidden page
-// catches up when it is shown.
+// catches up when it is shown. The running chart is redrawn at most every
+// kBaselineRefreshMs: a report that arrives sooner is drawn with the next refresh, so a burst
+// of reports costs one redraw.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
 #include <array>
@@ -30,6 +33,7 @@ class QPushButton;
 class QScatterSeries;
 class QScrollArea;
 class QSplitter;
+class QTimer;
 class TOvSignalChart;
 
 class TOvAppPageUsblSignal : public TOvAppPage {
@@ -42,6 +46,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   // Reports kept per series of the baseline chart.
   static constexpr int kBaselineHistoryMax = 10000;
   static constexpr int kBaselineGroupMinHeight = 200;
+  static constexpr int kBaselineRefreshMs = 250;
   // The series of the baseline chart after the six baselines.
   enum : int { serAzimuth = kBaselineCount, serElevation, serFitError, serCount };
 
@@ -49,6 +54,9 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   ~TOvAppPageUsblSignal() override;
 
   void BaselineChartClear();
+  // Draws the reports that wait for the next refresh of the baseline chart now.
+  void BaselineChartFlush();
+  bool BaselineChartPending() const { return fBaselinePending; }
   void SignalFieldsUpdate();
   void SignalChartUpdate();
 
@@ -138,6 +146,9 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   std::array<TOvStripChartHistory, serCount> fBaselineHistory;
   bool fSignalStale = false;
   bool fBaselineStale = false;
-  QList<QPointF> fPoints;  // reused by every refill
+  bool fBaselinePending = false;  // reports wait for the refresh timer
+  QTimer* fBaselineTimer = nullptr;
+  QElapsedTimer fBaselineDrawn;  // since the last refresh
+  QList<QPointF> fPoints;        // reused by every refill
   TOvCmdProc* fHandlerProc = nullptr;
 };

@@ -11,8 +11,9 @@
 //
 // Many points are cheap here (a chart library's scatter series would take tens of
 // milliseconds for thousands of points): every change schedules one repaint, and a paint
-// transforms each point once and strokes each track as one polyline.
+// transforms each point once and strokes each track as one run of segments.
 
+#include <QLineF>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -101,4 +102,5 @@ class TOvPlanPlot : public QWidget {
   QPoint fDragOrigin;
   bool fDragging = false;
   std::vector<QPointF> fPixels;  // reused by every paint
+  std::vector<QLineF> fLines;
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLegend>
 #include <QLineEdit>
@@ -56,7 +56,11 @@ class OvAppPageUsblSignalTest : public OvUsblAppTest {
     r.FitError = 1.25f;
     return r;
   }
-  void Send(const TOvUsblReport& r) { Receive(OvUsblReportLine(r)); }
+  // A report, with the baseline chart drawn at once rather than at its next refresh.
+  void Send(const TOvUsblReport& r) {
+    Receive(OvUsblReportLine(r));
+    fPage->BaselineChartFlush();
+  }
   QValueAxis* SignalX() const { return fPage->uSignalChart->AxisX(); }
   QValueAxis* SignalY() const { return fPage->uSignalChart->AxisY(); }
   static QPointF At(QXYSeries* s, int i) { return s->at(i); }
@@ -354,6 +358,24 @@ TEST_F(OvAppPageUsblSignalTest, HistoryIsCappedAndAHiddenPageCatchesUpWhenShown)
   EXPECT_GT(drawn, 0);
   EXPECT_LE(drawn, 2 * columns);
   EXPECT_EQ(fPage->fMagnitudeSeries->count(), 8);
+}
+
+TEST_F(OvAppPageUsblSignalTest, BaselineChartRedrawsAtMostOncePerRefreshInterval) {
+  // A report after a quiet interval is drawn at once.
+  QTest::qWait(TOvAppPageUsblSignal::kBaselineRefreshMs + 50);
+  Receive(OvUsblReportLine(Report(20, 100)));
+  EXPECT_FALSE(fPage->BaselineChartPending());
+  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
+  // Reports that follow at once wait for the refresh; the trace is redrawn every time.
+  Receive(OvUsblReportLine(Report(30, 100)));
+  Receive(OvUsblReportLine(Report(40, 100)));
+  EXPECT_TRUE(fPage->BaselineChartPending());
+  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
+  EXPECT_EQ(fPage->BaselineHistory(0).Count(), 3);
+  EXPECT_EQ(fPage->fMagnitudeSeries->count(), 40);
+  QTest::qWait(TOvAppPageUsblSignal::kBaselineRefreshMs + 100);
+  EXPECT_FALSE(fPage->BaselineChartPending());
+  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 3);
 }
 
 TEST_F(OvAppPageUsblSignalTest, ClickOnTheTraceTogglesItsMarkers) {
