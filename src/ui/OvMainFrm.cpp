@@ -102,9 +102,10 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   UpdateControls();
   FormEventsEnable(true);
 
-  uLogSaveDialog->setDirectory(TKvApp::GetSpecialPath(TKvApp::kFolderDesktop).isEmpty()
-                                   ? QDir::homePath()
-                                   : TKvApp::GetSpecialPath(TKvApp::kFolderDesktop));
+  // The save dialog starts in the desktop folder, or the home folder where there is none.
+  const QString desktop = TKvApp::GetSpecialPath(TKvApp::kFolderDesktop);
+  uLogSaveDialog->setDirectory(!desktop.isEmpty() && QDir(desktop).exists() ? desktop
+                                                                            : QDir::homePath());
 
   for (EOvCmdId cid : kLoggedCmds)
     OvApp->CmdProc()->RegisterHandler(cid, TOvCmdProcExecuteDelegate(this, &TOvMainFrm::LogCmdMsg));

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -257,6 +258,10 @@ TEST_F(OvMainFrmTest, TransceiverLogWritesEachReportAsItArrives) {
   EXPECT_TRUE(QRegularExpression("^OrvaneXcvr_\\d{8}_\\d{6}\\.csv$").match(proposed).hasMatch())
       << proposed.toStdString();
   EXPECT_TRUE(fWindow->uLogStopBtn->isChecked());  // nothing chosen yet
+  const QString desktop = TKvApp::GetSpecialPath(TKvApp::kFolderDesktop);
+  EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+            QDir(!desktop.isEmpty() && QDir(desktop).exists() ? desktop : QDir::homePath())
+                .canonicalPath());
   SaveScreenshot(dialog, "xcvr_log_save_dialog");
 
   const QString file = QString::fromStdString(fDir.Path("xcvr.csv"));
