@@ -65,6 +65,8 @@ QPushButton* MakeToggle(const QString& text, const char* name, QButtonGroup* gro
   button->setCheckable(true);
   // A click does not take the focus, whose frame would hide the button's down state.
   button->setFocusPolicy(Qt::TabFocus);
+  // As wide as its text needs: the tool bar holds several groups side by side.
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Close")) + 28);
   group->addButton(button);
   return button;
 }
@@ -148,7 +150,7 @@ void TOvMainFrm::BuildControls() {
   // Editable, so that a device not listed (a pseudo-terminal) can be typed by its path.
   uCommsPortCombo->setEditable(true);
   uCommsPortCombo->setInsertPolicy(QComboBox::NoInsert);
-  uCommsPortCombo->setMinimumContentsLength(10);
+  uCommsPortCombo->setMinimumContentsLength(8);
   uCommsPortCombo->setToolTip(
       QStringLiteral("Serial port; type a device path (such as /dev/pts/3) that is not listed"));
   uCommsPortCombo->addItem(QStringLiteral("COM1"));
