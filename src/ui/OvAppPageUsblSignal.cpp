@@ -35,6 +35,7 @@ constexpr double kAngleMax = 180.0;
 constexpr double kFitErrorStep = 2.0;
 constexpr int kFitErrorMaxTicks = 10;
 constexpr int kMaxTicks = 8;
+constexpr double kMarkerSpacing = 4.0;  // pixels between samples for the trace's markers
 
 struct TBaselineSeriesDef {
   const char* Title;
@@ -156,7 +157,7 @@ void TOvAppPageUsblSignal::BuildSignalChart() {
   TOvSignalChart* c = uSignalChart;
   fMagnitudeSeries = c->AddLine(QStringLiteral("Magnitude"), QColor(0x00, 0x80, 0xFF), 1);
   fMagnitudeSeries->setMarkerSize(3);
-  fMagnitudeSeries->setPointsVisible(true);
+  fMagnitudeSeries->setPointsVisible(fMagnitudeMarkers);
   fThresholdSeries = c->AddLine(QStringLiteral("Threshold"), Qt::red, 1);
   fDetectionSeries = c->AddCross(QStringLiteral("Detection"), Qt::red, 10);
   fPeakSeries = c->AddCross(QStringLiteral("Peak"), QColor(0x00, 0x80, 0x00), 10);
@@ -174,8 +175,10 @@ void TOvAppPageUsblSignal::BuildSignalChart() {
   connect(c, &TOvSignalChart::ViewChanged, this, &TOvAppPageUsblSignal::SignalChartDraw);
   connect(c, &TOvSignalChart::DoubleClicked, this, &TOvAppPageUsblSignal::uSignalChartDblClick);
   // A click on the trace shows or hides its markers.
-  connect(fMagnitudeSeries, &QLineSeries::clicked, this,
-          [this] { fMagnitudeSeries->setPointsVisible(!fMagnitudeSeries->pointsVisible()); });
+  connect(fMagnitudeSeries, &QLineSeries::clicked, this, [this] {
+    fMagnitudeMarkers = !fMagnitudeMarkers;
+    SignalChartDraw();
+  });
 }
 
 void TOvAppPageUsblSignal::BuildBaselineChart() {
@@ -411,7 +414,13 @@ void TOvAppPageUsblSignal::SignalChartDraw() {
   auto valueAt = [&](int i) { return Scaled(mag[static_cast<size_t>(i)], d); };
   int first = 0, last = -1;
   VisibleRange(uSignalChart->AxisX()->min(), uSignalChart->AxisX()->max(), n, first, last);
-  OvSignalChartThin(first, last, uSignalChart->Columns(), valueAt, fPoints);
+  const int columns = uSignalChart->Columns();
+  OvSignalChartThin(first, last, columns, valueAt, fPoints);
+  // Markers closer than a few pixels merge into a band and cost far more to paint than the
+  // line: they are drawn only where the view spreads the samples out (zoomed in).
+  const double span = uSignalChart->AxisX()->max() - uSignalChart->AxisX()->min();
+  const bool markers = fMagnitudeMarkers && span > 0 && columns / span >= kMarkerSpacing;
+  if (fMagnitudeSeries->pointsVisible() != markers) fMagnitudeSeries->setPointsVisible(markers);
   fMagnitudeSeries->replace(fPoints);
   fMagnitudeSeries->setVisible(true);
 

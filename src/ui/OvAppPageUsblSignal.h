@@ -69,6 +69,9 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   int32_t SignalChartXMax() const { return fSignalChartXMax; }
   float SignalChartYMax() const { return fSignalChartYMax; }
   int SignalChartExponent() const { return fSignalChartExponent; }
+  // The operator wants the trace's markers (a click on the trace toggles it); they show
+  // while the samples in view are at least a few pixels apart.
+  bool MagnitudeMarkers() const { return fMagnitudeMarkers; }
   // The kept values of a baseline chart series (0 to serCount-1).
   const TOvStripChartHistory& BaselineHistory(int series) const {
     return fBaselineHistory[static_cast<size_t>(series)];
@@ -144,6 +147,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   double fSignalChartDivisor = 1.0;
   std::array<QLineSeries*, serCount> fBaselineSeries{};
   std::array<TOvStripChartHistory, serCount> fBaselineHistory;
+  bool fMagnitudeMarkers = true;
   bool fSignalStale = false;
   bool fBaselineStale = false;
   bool fBaselinePending = false;  // reports wait for the refresh timer

@@ -83,7 +83,7 @@ TEST_F(OvAppPageUsblSignalTest, StartsEmptyWithItsChartsButtonsAndFields) {
   EXPECT_EQ(fPage->uBaselineChart->AxisRight()->titleText(), "Fit Error");
   EXPECT_EQ(fPage->fMagnitudeSeries->name(), "Magnitude");
   EXPECT_EQ(fPage->fMagnitudeSeries->color(), QColor(0x00, 0x80, 0xFF));
-  EXPECT_TRUE(fPage->fMagnitudeSeries->pointsVisible());
+  EXPECT_TRUE(fPage->MagnitudeMarkers());
   EXPECT_EQ(fPage->fMagnitudeSeries->count(), 0);
   for (QAbstractSeries* s : fPage->uSignalChart->Chart()->series()) {
     ASSERT_NE(fPage->uSignalChart->LegendCheck(s), nullptr) << s->name().toStdString();
@@ -378,11 +378,21 @@ TEST_F(OvAppPageUsblSignalTest, BaselineChartRedrawsAtMostOncePerRefreshInterval
   EXPECT_EQ(fPage->BaselineSeries(0)->count(), 3);
 }
 
-TEST_F(OvAppPageUsblSignalTest, ClickOnTheTraceTogglesItsMarkers) {
+TEST_F(OvAppPageUsblSignalTest, ClickOnTheTraceTogglesItsMarkersShownWhereSamplesSpreadOut) {
   Send(Report(50, 100));
+  // 50 samples over the plot's width: far enough apart for markers.
+  ASSERT_GE(fPage->uSignalChart->Columns(), 50 * 4);
+  EXPECT_TRUE(fPage->fMagnitudeSeries->pointsVisible());
   emit fPage->fMagnitudeSeries->clicked(QPointF(10, 0.5));
+  EXPECT_FALSE(fPage->MagnitudeMarkers());
   EXPECT_FALSE(fPage->fMagnitudeSeries->pointsVisible());
   emit fPage->fMagnitudeSeries->clicked(QPointF(10, 0.5));
+  EXPECT_TRUE(fPage->fMagnitudeSeries->pointsVisible());
+  // A dense trace hides them until the view is zoomed in.
+  Send(Report(2000, 100));
+  EXPECT_TRUE(fPage->MagnitudeMarkers());
+  EXPECT_FALSE(fPage->fMagnitudeSeries->pointsVisible());
+  fPage->uSignalChart->ZoomTo(QRectF(100, 0, 20, 50));
   EXPECT_TRUE(fPage->fMagnitudeSeries->pointsVisible());
   // The legend box hides and shows a series.
   QCheckBox* check = fPage->uSignalChart->LegendCheck(fPage->fThresholdSeries);
