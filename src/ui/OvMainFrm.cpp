@@ -189,7 +189,8 @@ void TOvMainFrm::BuildControls() {
   toolbar->setContentsMargins(12, 0, 12, 4);
   toolbar->addWidget(grpComms);
   toolbar->addWidget(grpLog);
-  toolbar->addWidget(new TOvCaptureControl);
+  uCaptureControl = new TOvCaptureControl;
+  toolbar->addWidget(uCaptureControl);
   toolbar->addStretch(1);
   toolbar->addWidget(imgLogo);
 
@@ -292,6 +293,7 @@ void TOvMainFrm::UpdatePortList() {
   std::sort(ports.begin(), ports.end());
   uCommsPortCombo->clear();
   for (const std::string& port : ports) uCommsPortCombo->addItem(QString::fromStdString(port));
+  uCommsPortCombo->addItem(QLatin1String(kReplayPortEntry));
   UpdatePortCombo();
 }
 
@@ -334,6 +336,12 @@ void TOvMainFrm::uCommsPortComboChange() {
   if (!FormEventsEnabled()) return;
   const QString text = uCommsPortCombo->currentText().trimmed();
   if (text.isEmpty()) return;
+  if (text == QLatin1String(kReplayPortEntry)) {
+    // Not a port: the stored choice stays, and the capture control asks for the file.
+    UpdatePortCombo();
+    uCaptureControl->ChooseReplay();
+    return;
+  }
   OvApp->Settings()->SerialPort().SetPortName(text.toStdString());
   UpdateControls();
 }

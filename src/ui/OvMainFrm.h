@@ -24,6 +24,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TOvAppPage;
+class TOvCaptureControl;
 class TOvAppPageAcoustic;
 class TOvAppPageDAT;
 class TOvAppPageJournal;
@@ -78,6 +79,10 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
   QPushButton* uLogStopBtn;
   QLabel* imgLogo;
   QFileDialog* uLogSaveDialog;
+  TOvCaptureControl* uCaptureControl;
+
+  // The last entry of the port list: choosing it asks for a capture file to replay.
+  static constexpr const char* kReplayPortEntry = "Replay...";
 
   // The pages, in creation order.
   TOvAppPageJournal* fFormJournal = nullptr;

@@ -166,11 +166,31 @@ TEST_F(OvMainFrmTest, PortListIsRefilledOnDropDownAndOffersTheVirtualBeacon) {
     items << fWindow->uCommsPortCombo->itemText(i);
   fWindow->uCommsPortCombo->hidePopup();
   EXPECT_TRUE(items.contains("SIM"));
+  // The ports in order, then the entry that replays a capture.
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.takeLast(), "Replay...");
   QStringList sorted = items;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(items, sorted);
   // Nothing is chosen by refilling the list.
   EXPECT_EQ(OvApp->Settings()->SerialPort().PortName(), "");
+}
+
+TEST_F(OvMainFrmTest, ReplayEntryAsksForACaptureAndKeepsTheChosenPort) {
+  CreateWindow();
+  TypePort(QStringLiteral("SIM"));
+  fWindow->uCommsPortCombo->showPopup();
+  const int replay = fWindow->uCommsPortCombo->findText(QStringLiteral("Replay..."));
+  fWindow->uCommsPortCombo->hidePopup();
+  ASSERT_GE(replay, 0);
+  fWindow->uCommsPortCombo->setCurrentIndex(replay);
+  emit fWindow->uCommsPortCombo->activated(replay);
+  EXPECT_EQ(OvApp->Settings()->SerialPort().PortName(), "SIM");
+  EXPECT_EQ(fWindow->uCommsPortCombo->currentText(), "SIM");
+  auto* dialog = fWindow->findChild<QFileDialog*>(QStringLiteral("uCaptureOpenDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->reject();
 }
 
 TEST_F(OvMainFrmTest, ChoicesOfPortAndBaudRateGoToTheSettings) {
