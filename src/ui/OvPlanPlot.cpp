@@ -272,7 +272,17 @@ void TOvPlanPlot::paintEvent(QPaintEvent* event) {
   }
 }
 
+void TOvPlanPlot::Pan(double dx, double dy) {
+  if (dx == 0 && dy == 0) return;
+  SetView(fView.translated(dx, dy));
+}
+
 void TOvPlanPlot::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    fPanning = true;
+    fPanLast = event->position();
+    return;
+  }
   if (event->button() != Qt::LeftButton) {
     QWidget::mousePressEvent(event);
     return;
@@ -282,6 +292,13 @@ void TOvPlanPlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void TOvPlanPlot::mouseMoveEvent(QMouseEvent* event) {
+  if (fPanning) {
+    // The values under the mouse follow it.
+    const QPointF from = ToValue(fPanLast), to = ToValue(event->position());
+    fPanLast = event->position();
+    Pan(from.x() - to.x(), from.y() - to.y());
+    return;
+  }
   if (!fDragging) return;
   if (fBand == nullptr) fBand = new QRubberBand(QRubberBand::Rectangle, this);
   fBand->setGeometry(QRect(fDragOrigin, event->position().toPoint()).normalized());
@@ -289,6 +306,10 @@ void TOvPlanPlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TOvPlanPlot::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    fPanning = false;
+    return;
+  }
   if (!fDragging || event->button() != Qt::LeftButton) return;
   fDragging = false;
   if (fBand != nullptr) fBand->hide();

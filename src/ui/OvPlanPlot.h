@@ -7,7 +7,8 @@
 // square that fits in the widget less its margins and the axes' labels, centred. Zoom:
 // dragging the left button down and to the right zooms to the dragged rectangle (the
 // horizontal range then takes the vertical span, so the scale stays equal); dragging up or to
-// the left undoes the last zoom. A double click is reported to the owner.
+// the left undoes the last zoom; dragging the right button scrolls the view (the scale stays).
+// A double click is reported to the owner.
 //
 // Many points are cheap here (a chart library's scatter series would take tens of
 // milliseconds for thousands of points): every change schedules one repaint, and a paint
@@ -70,6 +71,8 @@ class TOvPlanPlot : public QWidget {
   bool UndoZoom();
   // Back to the fixed ranges.
   void UndoZoomAll();
+  // Moves the view by value amounts (the zoom history stays).
+  void Pan(double dx, double dy);
 
   // The square plot area, in widget pixels.
   QRect PlotRect() const;
@@ -101,6 +104,8 @@ class TOvPlanPlot : public QWidget {
   QRubberBand* fBand = nullptr;
   QPoint fDragOrigin;
   bool fDragging = false;
+  bool fPanning = false;
+  QPointF fPanLast;
   std::vector<QPointF> fPixels;  // reused by every paint
   std::vector<QLineF> fLines;
 };

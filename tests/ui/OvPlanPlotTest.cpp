@@ -129,6 +129,23 @@ TEST_F(OvPlanPlotWidgetTest, DragDownRightZoomsDragUpLeftUndoesDoubleClickReport
   EXPECT_EQ(dbl.count(), 1);
 }
 
+TEST_F(OvPlanPlotWidgetTest, RightDragScrollsTheViewAtTheSameScale) {
+  const QPoint from = fPlot.ToPixel(QPointF(0, 0)).toPoint();
+  const QPoint to = fPlot.ToPixel(QPointF(-50, 100)).toPoint();
+  QTest::mousePress(&fPlot, Qt::RightButton, {}, from);
+  QTest::mouseMove(&fPlot, to);
+  QTest::mouseRelease(&fPlot, Qt::RightButton, {}, to);
+  // The origin is now where (-50, 100) was: the view moved right by 50 and down by 100.
+  EXPECT_NEAR(fPlot.View().left(), -50, 1.0);
+  EXPECT_NEAR(fPlot.View().top(), -200, 1.0);
+  EXPECT_NEAR(fPlot.View().width(), 200, 1e-9);
+  EXPECT_NEAR(fPlot.View().height(), 200, 1e-9);
+  EXPECT_FALSE(fPlot.Zoomed());
+  ExpectEqualScale();
+  fPlot.UndoZoomAll();
+  EXPECT_EQ(fPlot.View(), QRectF(-100, -100, 200, 200));
+}
+
 TEST_F(OvPlanPlotWidgetTest, SeriesChangesOutsideTheListAreIgnored) {
   const int s = fPlot.AddSeries(EOvPlanPlotKind::Points, "Beacon 1", Qt::red, 1);
   fPlot.SeriesAdd(s + 1, QPointF(1, 1));
