@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "OvBenchQt.h"
 #include "framework/KvApp.h"
 #include "ui/OvAppPageJournal.h"
 #include "ui/OvJournalModel.h"
@@ -32,24 +33,8 @@
 
 namespace {
 
-// Samples are the thread's CPU time: the machine is shared, and waiting for a core is not a
-// cost of the code measured. (Google Benchmark's own columns give wall and CPU time too.)
-double CpuMicros() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
-}
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "ov_bench_journal";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using ovbench::App;
+using ovbench::CpuMicros;
 
 struct TTraffic {
   TOvJournalType Type;

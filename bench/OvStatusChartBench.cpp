@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "OvBenchQt.h"
 #include "core/OvApp.h"
 #include "core/OvSettings.h"
 #include "protocol/OvCmdProc.h"
@@ -27,22 +28,8 @@
 
 namespace {
 
-double CpuMicros() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
-}
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "ov_bench_status";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using ovbench::App;
+using ovbench::CpuMicros;
 
 void Put(std::vector<uint8_t>& b, uint64_t v, int size) {
   for (int i = 0; i < size; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../tests/ui/OvUsblTestLines.h"
+#include "OvBenchQt.h"
 #include "core/OvApp.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
 #include "protocol/OvCmdProc.h"
@@ -36,22 +37,8 @@
 
 namespace {
 
-double CpuMicros() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
-}
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "ov_bench_usbl";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using ovbench::App;
+using ovbench::CpuMicros;
 
 // The application object with its files in a temporary folder.
 struct TBenchApp {
