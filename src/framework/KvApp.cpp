@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "util/KvCmdLine.h"
+
 std::uint32_t AppLangCode = 0x040904B0;
 
 namespace {
@@ -37,44 +39,6 @@ QStringList ProcessArguments() {
   }
   if (args.isEmpty() && QCoreApplication::instance()) args = QCoreApplication::arguments();
   return args;
-}
-
-// Takes the next token from `s` starting at `pos`; false when there is none.
-bool NextToken(const QString& s, qsizetype& pos, QString& token) {
-  token.clear();
-  const qsizetype n = s.size();
-  while (pos < n && IsBlank(s[pos])) ++pos;
-  if (pos >= n) return false;
-  bool quoted = false;
-  while (pos < n) {
-    const QChar c = s[pos];
-    if (!quoted && IsBlank(c)) break;
-    if (c == u'\\') {
-      qsizetype run = 0;
-      while (pos < n && s[pos] == u'\\') {
-        ++run;
-        ++pos;
-      }
-      if (pos < n && s[pos] == u'"') {
-        token += QString(run / 2, u'\\');
-        if (run % 2 == 1) {
-          token += u'"';
-          ++pos;
-        }
-        // With an even run the quote stays and toggles quoting below.
-      } else {
-        token += QString(run, u'\\');
-      }
-      continue;
-    }
-    if (c == u'"') {
-      quoted = !quoted;
-    } else {
-      token += c;
-    }
-    ++pos;
-  }
-  return true;
 }
 
 // The version strings compiled into the program, in the order of the version keys.
@@ -140,25 +104,7 @@ QString TKvApp::GetAppExePath() {
 }
 
 QString TKvApp::QuoteCmdArg(const QString& arg) {
-  const bool plain = !arg.isEmpty() && std::none_of(arg.begin(), arg.end(), [](QChar c) {
-    return IsBlank(c) || c == u'"';
-  });
-  if (plain) return arg;
-  QString out = QStringLiteral("\"");
-  qsizetype run = 0;
-  for (QChar c : arg) {
-    if (c == u'\\') {
-      ++run;
-      continue;
-    }
-    // Backslashes before a quote are doubled and the quote escaped by one more.
-    out += QString(c == u'"' ? 2 * run + 1 : run, u'\\');
-    out += c;
-    run = 0;
-  }
-  out += QString(2 * run, u'\\');  // before the closing quote
-  out += u'"';
-  return out;
+  return QString::fromStdString(KvQuoteCmdArg(arg.toStdString()));
 }
 
 QString TKvApp::GetCmdLine() {
@@ -178,9 +124,8 @@ void TKvApp::ResetCmdLine() {
 
 QStringList TKvApp::TokenizeCmdLine(const QString& cmdLine) {
   QStringList tokens;
-  qsizetype pos = 0;
-  QString token;
-  while (NextToken(cmdLine, pos, token)) tokens << token;
+  for (const std::string& t : KvTokenizeCmdLine(cmdLine.toStdString()))
+    tokens << QString::fromStdString(t);
   return tokens;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/KvFileIo.h"
+#include "util/KvLogText.h"
 
 TKvAppLog* AppLog = nullptr;
 
@@ -23,26 +24,9 @@ QString DateTimeText(const QDateTime& t) {
   return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-// Splits text at CR LF, LF or lone CR; a last line without a line break counts too.
-std::vector<QString> SplitLines(const std::string& text) {
-  std::vector<QString> lines;
-  std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(QString::fromUtf8(text.data() + pos, static_cast<qsizetype>(end - pos)));
-    pos = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
-  }
-  return lines;
-}
-
 // The number before the first comma of a log line, or -1.
 int LineNumber(const QString& line) {
-  const qsizetype comma = line.indexOf(u',');
-  if (comma <= 0) return -1;
-  bool ok = false;
-  const int n = line.left(comma).toInt(&ok);
-  return ok && n >= 0 ? n : -1;
+  return KvLogLineNumber(line.toStdString());
 }
 
 std::string LocalPath(const QString& path) {
@@ -237,9 +221,17 @@ bool TKvAppLog::Save() {
   std::string error;
   if (!KvWriteFileAtomic(LocalPath(fFileName), text.toStdString(), error)) {
     fLastError = QString::fromStdString(error);
+    // Reported once per outage: the line waits in memory and reaches the file with the first
+    // save that succeeds; the retries in between (every hundred lines, every timer tick) stay
+    // quiet rather than fill the log with the same complaint.
+    if (!fSaveFailing) {
+      fSaveFailing = true;
+      Add(logWarning, QStringLiteral("The application log could not be saved: %s"), {fLastError});
+    }
     return false;
   }
   fLastError.clear();
+  fSaveFailing = false;
   fLogModified = false;
   return true;
 }
@@ -254,22 +246,11 @@ bool TKvAppLog::Load() {
       KvReadFileTail(LocalPath(fFileName), kMaxLoadBytes, text, error, cut);
   fLastError = QString::fromStdString(error);
   if (result != TKvReadFileResult::Ok) return false;
-  const std::vector<QString> lines = SplitLines(text);
-  // The header ends at the first empty line. Of a file cut to its newest part, only the first
-  // (partial) line is dropped: the header is gone already.
-  std::size_t first = 1;
-  if (!cut) {
-    first = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].isEmpty()) {
-        first = i + 1;
-        break;
-      }
-    }
-  }
+  const std::vector<std::string> lines = KvLogEntryLines(text, cut);
+  text = std::string();  // the file's bytes are no longer needed
   // Loading only fills memory: no count-triggered save may rewrite the file half-loaded.
   const int autoSaveEntries = std::exchange(fAutoSaveEntries, 0);
-  for (std::size_t i = first; i < lines.size(); ++i) Append(TKvApp::Trim(lines[i]));
+  for (const std::string& line : lines) Append(QString::fromStdString(line));
   fAutoSaveEntries = autoSaveEntries;
   fAutoSaveEntryCount = 0;
   // Numbering continues after the newest numbered line (a damaged last line is skipped).
