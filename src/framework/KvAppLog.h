@@ -5,7 +5,8 @@
 // The log survives restarts: it reloads the lines of earlier runs at start and continues their
 // numbering, keeps at most `Entries` lines, and saves after a number of new lines, on a timer
 // and when it is destroyed. Every save replaces the file atomically, so a crash or a full disk
-// never leaves a torn log; a failed save keeps the lines in memory for the next attempt.
+// never leaves a torn log; a failed save keeps the lines in memory for the next attempt, and
+// the first failure of an outage adds one warning line (written once a save succeeds).
 //
 // A line reads: number,yyyy-mm-dd hh:nn:ss.zzz,LEVEL,"message" — double quotes inside the
 // message become apostrophes and line breaks become spaces, so every entry is one line.
@@ -97,7 +98,10 @@ class TKvAppLog {
   int Entries() const { return fEntries; }
   void SetEntries(int value);
   const QString& Filename() const { return fFileName; }
-  void SetFilename(const QString& value) { fFileName = value; }
+  void SetFilename(const QString& value) {
+    fFileName = value;
+    fSaveFailing = false;
+  }
   const TKvAppLogAddEvent& OnAdd() const { return fOnAdd; }
   void SetOnAdd(TKvAppLogAddEvent handler) { fOnAdd = std::move(handler); }
 
@@ -108,6 +112,9 @@ class TKvAppLog {
   const QTimer& AutoSaveTimer() const { return fAutoSaveTimer; }
   // The reason of the last failed save or load, empty after a success.
   const QString& LastError() const { return fLastError; }
+  // The last save of the file failed: the failure has been reported (one warning line, added
+  // at the first failed save) and later failures stay quiet until a save succeeds.
+  bool SaveFailing() const { return fSaveFailing; }
   // The header block as the next save writes it.
   QString Header() const;
 
@@ -143,6 +150,7 @@ class TKvAppLog {
   int fMsgLastId = 0;
   TKvAppLogAddEvent fOnAdd;
   QString fLastError;
+  bool fSaveFailing = false;
 };
 
 // The application's log; created first and destroyed last by the application object.

@@ -344,13 +344,24 @@ TEST(KvAppLog, FailedSaveKeepsOldFile) {
     log->Add("not yet on disk");
     KvSetWriteFaultHook([stage](TKvWriteStage s) { return s == stage ? ENOSPC : 0; });
     EXPECT_FALSE(log->Save());
+    EXPECT_TRUE(log->SaveFailing());
+    // The first failure adds one warning; retries in the same outage add nothing.
+    const size_t lines = log->Lines().size();
+    EXPECT_FALSE(log->Save());
+    EXPECT_EQ(log->Lines().size(), lines);
     KvSetWriteFaultHook({});
     EXPECT_EQ(Slurp(f.path), before);
     EXPECT_TRUE(log->Modified());
     EXPECT_TRUE(log->LastError().contains("No space left on device"));
     EXPECT_EQ(f.dir.List(), std::vector<std::string>{"app.log"});
     EXPECT_TRUE(log->Save());
-    EXPECT_EQ(Message(BodyLines(f.path).back()), "not yet on disk");
+    EXPECT_FALSE(log->SaveFailing());
+    const QStringList body = BodyLines(f.path);
+    ASSERT_GE(body.size(), 2);
+    EXPECT_EQ(Message(body[body.size() - 2]), "not yet on disk");
+    EXPECT_TRUE(body.back().contains(",WARNING,")) << body.back().toStdString();
+    EXPECT_TRUE(Message(body.back()).startsWith("The application log could not be saved: "));
+    EXPECT_TRUE(body.back().contains("No space left on device"));
   }
   TLogFixture f;
   auto log = f.Open();
