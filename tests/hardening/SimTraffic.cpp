@@ -94,11 +94,14 @@ TOvSimConfig TSimTraffic::Busy(uint64_t seed, const TOvSimFaultRates& faults) {
   return config;
 }
 
-void TSimTraffic::SendNext() {
+std::unique_ptr<TOvCmdMsgTx> TSimTraffic::NextCommand() {
   const auto& commands = Commands();
   const int n = fNext++;
-  const auto msg =
-      commands[static_cast<size_t>(n) % commands.size()](n / static_cast<int>(commands.size()));
+  return commands[static_cast<size_t>(n) % commands.size()](n / static_cast<int>(commands.size()));
+}
+
+void TSimTraffic::SendNext() {
+  const auto msg = NextCommand();
   SentLines.push_back(msg->EncodeStr(true));
   Sim.Receive(SentLines.back());
 }
