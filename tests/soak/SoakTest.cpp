@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SteppedSimPort.h"
@@ -170,6 +171,35 @@ class Soak : public ::testing::Test {
     ++fAcoustic;
   }
 
+  // Every history is within its limit; the short ones are full.
+  void ExpectWithinBounds() const {
+    const TOvSettings* settings = OvApp->Settings();
+    const TOvJournalModel* journal = fWindow->fFormJournal->Journal();
+    EXPECT_EQ(journal->Capacity(), settings->TerminalHistory());
+    EXPECT_EQ(journal->EntryCount(), journal->Capacity());
+    TOvAppPageStatus* status = fWindow->fFormStatus;
+    EXPECT_EQ(TOvAppPageStatus::History(), settings->AttitudeHistory());
+    for (const TOvStripChart* chart :
+         {status->uAttitudeChart, status->uEnvDepthChart, status->uEnvTempChart}) {
+      for (int s = 0; s < chart->SeriesCount(); ++s)
+        EXPECT_EQ(chart->History(s).Count(), settings->AttitudeHistory()) << s;
+    }
+    TOvAppPageUsblFix* fix = fWindow->fFormFix;
+    for (uint8_t id : fBeacon->Config().RemoteIds) {
+      const int points = fix->uFixPlot->Series(fix->BeaconTrack(id)).Count();
+      EXPECT_GT(points, 0) << "beacon " << int(id);
+      EXPECT_LE(points, TOvAppPageUsblFix::kTrackMax) << "beacon " << int(id);
+    }
+    TOvAppPageUsblSignal* usbl = fWindow->fFormUsbl;
+    for (int s = 0; s < TOvAppPageUsblSignal::serCount; ++s) {
+      EXPECT_GT(usbl->BaselineHistory(s).Count(), 0) << s;
+      EXPECT_LE(usbl->BaselineHistory(s).Count(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
+      EXPECT_LE(usbl->BaselineSeries(s)->count(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
+    }
+    ASSERT_NE(AppLog, nullptr);
+    EXPECT_LE(static_cast<int>(AppLog->Lines().size()), AppLog->Entries());
+  }
+
   // The next visible page comes on screen.
   void NextPage() {
     QTabWidget* tabs = fWindow->uTabPages;
@@ -204,9 +234,12 @@ TEST_F(Soak, AnHourOfTheBusiestTrafficStaysWithinBounds) {
     if (t % kEventsMs == 0) QApplication::processEvents();
     if (t % (t <= kMinuteMs ? kFirstPageMs : kPageMs) == 0) NextPage();
     if (t == kMinuteMs) residentAtMinute = ResidentBytes();
-    if (t % (5 * kMinuteMs) == 0)
-      std::printf("soak: minute %d: resident %.1f MiB\n", static_cast<int>(t / kMinuteMs),
-                  ResidentBytes() / 1048576.0);
+    if (t % (5 * kMinuteMs) == 0) {
+      const int minute = static_cast<int>(t / kMinuteMs);
+      std::printf("soak: minute %d: resident %.1f MiB\n", minute, ResidentBytes() / 1048576.0);
+      SCOPED_TRACE("minute " + std::to_string(minute));
+      ExpectWithinBounds();
+    }
   }
   QApplication::processEvents();
   const uint64_t residentAtEnd = ResidentBytes();
@@ -240,37 +273,26 @@ TEST_F(Soak, AnHourOfTheBusiestTrafficStaysWithinBounds) {
       << "resident memory grew from " << residentAtMinute << " to " << residentAtEnd;
 #endif
 
-  // Every history stayed within its limit; the short ones are full.
-  const TOvSettings* settings = OvApp->Settings();
-  const TOvJournalModel* journal = fWindow->fFormJournal->Journal();
-  EXPECT_EQ(journal->Capacity(), settings->TerminalHistory());
-  EXPECT_EQ(journal->EntryCount(), journal->Capacity());
-  TOvAppPageStatus* status = fWindow->fFormStatus;
-  EXPECT_EQ(TOvAppPageStatus::History(), settings->AttitudeHistory());
-  for (const TOvStripChart* chart :
-       {status->uAttitudeChart, status->uEnvDepthChart, status->uEnvTempChart}) {
-    for (int s = 0; s < chart->SeriesCount(); ++s)
-      EXPECT_EQ(chart->History(s).Count(), settings->AttitudeHistory()) << s;
+  ExpectWithinBounds();
+  // The tracks have turned over many times: each holds its most recent positions.
+  const size_t remotes = fBeacon->Config().RemoteIds.size();
+  if (fReceived[EOvCmdId::XCVR_FIX] >
+      static_cast<int>(2 * remotes) * TOvAppPageUsblFix::kTrackMax) {
+    for (uint8_t id : fBeacon->Config().RemoteIds) {
+      EXPECT_EQ(fWindow->fFormFix->uFixPlot->Series(fWindow->fFormFix->BeaconTrack(id)).Count(),
+                TOvAppPageUsblFix::kTrackMax)
+          << "beacon " << int(id);
+    }
   }
-  TOvAppPageUsblFix* fix = fWindow->fFormFix;
-  for (uint8_t id : fBeacon->Config().RemoteIds) {
-    const int points = fix->uFixPlot->Series(fix->BeaconTrack(id)).Count();
-    EXPECT_GT(points, 0) << "beacon " << int(id);
-    EXPECT_LE(points, TOvAppPageUsblFix::kTrackMax) << "beacon " << int(id);
-  }
-  TOvAppPageUsblSignal* usbl = fWindow->fFormUsbl;
-  for (int s = 0; s < TOvAppPageUsblSignal::serCount; ++s) {
-    EXPECT_GT(usbl->BaselineHistory(s).Count(), 0) << s;
-    EXPECT_LE(usbl->BaselineHistory(s).Count(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
-    EXPECT_LE(usbl->BaselineSeries(s)->count(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
-  }
-  ASSERT_NE(AppLog, nullptr);
-  EXPECT_LE(static_cast<int>(AppLog->Lines().size()), AppLog->Entries());
 
   // Every page that was shown painted.
   QTabWidget* tabs = fWindow->uTabPages;
+  std::printf("soak: paint events:");
   for (int i = 0; i < tabs->count(); ++i) {
     if (!tabs->isTabVisible(i)) continue;
-    EXPECT_GT(fPaints.Paints[tabs->widget(i)], 0) << tabs->tabText(i).toStdString();
+    const int paints = fPaints.Paints[tabs->widget(i)];
+    std::printf(" %s %d", tabs->tabText(i).toUtf8().constData(), paints);
+    EXPECT_GT(paints, 0) << tabs->tabText(i).toStdString();
   }
+  std::printf("\n");
 }
