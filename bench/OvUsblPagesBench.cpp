@@ -1,7 +1,11 @@
 // The two USBL pages offscreen, shown, each report decoded, dispatched and painted:
 //
 //   BM_FixFullTracks         one XCVR_FIX on the fix page while all 15 beacons hold full tracks of
-//                            1000 points (the plot repaints every track)
+//                            1000 points; the plot repaints what the fix changed (the beacon's
+//                            dot before and after, its track's new and dropped segments, with
+//                            every track that crosses them) and the table its row
+//   BM_FixFullTracksScroll   the same plot scrolled by a little (as a right drag does): the whole
+//                            plot repaints, every track
 //   BM_UsblReport/N          one XCVR_USBL report with a trace of 500 samples on the signal page,
 //                            the baseline chart already holding N reports (100 and 10000);
 //                            reports back to back, so the baseline chart is redrawn only once
@@ -34,6 +38,7 @@
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAppPageUsblFix.h"
 #include "ui/OvAppPageUsblSignal.h"
+#include "ui/OvPlanPlot.h"
 
 namespace {
 
@@ -67,19 +72,23 @@ void Measure(benchmark::State& state, TStep step) {
   }
 }
 
+// Random-walk-like tracks that fill the plot.
+void FillTracks(TOvAppPageUsblFix& page) {
+  for (int id = 1; id <= 15; ++id) {
+    for (int i = 0; i < TOvAppPageUsblFix::kTrackMax; ++i) {
+      const double t = i * 0.01 + id;
+      page.FixAdd(id, {90 * std::sin(t * 1.3), 90 * std::cos(t * 0.7 + id), 10});
+    }
+  }
+}
+
 void BM_FixFullTracks(benchmark::State& state) {
   App();
   TBenchApp bench;
   std::unique_ptr<TOvAppPageUsblFix> page(OvCreatePage<TOvAppPageUsblFix>());
   page->resize(1100, 800);
   page->show();
-  // Random-walk-like tracks that fill the plot.
-  for (int id = 1; id <= 15; ++id) {
-    for (int i = 0; i < TOvAppPageUsblFix::kTrackMax; ++i) {
-      const double t = i * 0.01 + id;
-      page->FixAdd(id, {90 * std::sin(t * 1.3), 90 * std::cos(t * 0.7 + id), 10});
-    }
-  }
+  FillTracks(*page);
   std::vector<std::string> lines;
   for (int i = 0; i < 150; ++i) {
     TOvCmdXcvrFix fix;
@@ -94,6 +103,19 @@ void BM_FixFullTracks(benchmark::State& state) {
   page->FormDestroy();
 }
 BENCHMARK(BM_FixFullTracks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FixFullTracksScroll(benchmark::State& state) {
+  App();
+  TBenchApp bench;
+  std::unique_ptr<TOvAppPageUsblFix> page(OvCreatePage<TOvAppPageUsblFix>());
+  page->resize(1100, 800);
+  page->show();
+  FillTracks(*page);
+  QApplication::processEvents();
+  Measure(state, [&](size_t n) { page->uFixPlot->Pan(n % 2 ? 0.5 : -0.5, 0); });
+  page->FormDestroy();
+}
+BENCHMARK(BM_FixFullTracksScroll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 TOvUsblReport Report(int n) {
   TOvUsblReport r;

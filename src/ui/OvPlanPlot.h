@@ -11,14 +11,21 @@
 // A double click is reported to the owner.
 //
 // Many points are cheap here (a chart library's scatter series would take tens of
-// milliseconds for thousands of points): every change schedules one repaint, and a paint
-// transforms each point once and strokes each track as one run of segments.
+// milliseconds for thousands of points): a paint transforms each point once and strokes each
+// track as one run of segments. A change repaints only the pixels it touches (a new dot and
+// where the old one was, a track's new segment and the one it dropped): the window keeps the
+// rest, and a paint draws only what crosses the region it repaints.
 
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QLineF>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -91,9 +98,32 @@ class TOvPlanPlot : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  struct TLayout;
-  TLayout Layout() const;
+  // Where things go for a size, font and view: the plot area and the axes' ticks.
+  struct TLayout {
+    QRectF Plot;
+    double Step = 1;
+    std::vector<double> XTicks;
+    std::vector<double> YTicks;
+    int YLabelWidth = 0;  // the widest tick label of the vertical axis
+  };
+  // The layout for the current size, font and view (worked out again when one changed).
+  const TLayout& Layout() const;
   void SetView(const QRectF& view);
+  // A value's widget position for a layout, pulled in from far outside.
+  QPointF Pixel(const TLayout& layout, const QPointF& value) const;
+  // The pixels that drawing covers, with a margin: a track's segment from a to b (or its only
+  // point), a dot with its label, a whole series.
+  void AddSegment(QRegion& region, const TOvPlanPlotSeries& s, const QPointF& a,
+                  const QPointF& b) const;
+  QRectF DotRect(const TOvPlanPlotSeries& s, int i) const;
+  QRectF SeriesRect(const TOvPlanPlotSeries& s) const;
+  // A label's box with its baseline's start at the origin.
+  QRectF LabelRect(const QString& label) const;
+  // Repaints a part of the widget (nothing while it is hidden: showing it paints it all).
+  void UpdateRect(const QRectF& pixels);
+  // Draws the tracks that reach `areas` (widget pixels inside the plot) onto the track layer,
+  // which is cleared there first.
+  void TracksDraw(const TLayout& layout, const std::vector<QRectF>& areas);
 
   std::vector<std::unique_ptr<TOvPlanPlotSeries>> fSeries;
   QString fXTitle;
@@ -106,6 +136,18 @@ class TOvPlanPlot : public QWidget {
   bool fDragging = false;
   bool fPanning = false;
   QPointF fPanLast;
-  std::vector<QPointF> fPixels;  // reused by every paint
+  mutable TLayout fLayout;
+  mutable bool fLayoutValid = false;
+  mutable QSize fLayoutSize;
+  mutable QRectF fLayoutView;
+  mutable QFont fLayoutFont;
+  mutable QHash<QString, QRectF> fLabelRects;
+  mutable QFont fLabelFont;
+  // The tracks of the latest paints, transparent elsewhere, the widget's size.
+  QImage fTrackLayer;
+  // Reused by every paint.
+  std::vector<QRectF> fAreas;
+  std::vector<QRectF> fReach;
+  std::vector<QPointF> fPixels;
   std::vector<QLineF> fLines;
 };

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "ui/OvPlanPlotTicks.h"
 
@@ -159,6 +164,121 @@ TEST_F(OvPlanPlotWidgetTest, SeriesChangesOutsideTheListAreIgnored) {
   fPlot.SetSeriesVisible(s, true);
   fPlot.ZoomTo(QRectF(1.99, 2.99, 0.001, 0.001));
   EXPECT_FALSE(fPlot.grab().isNull());
+}
+
+// A change repaints only the pixels it touches and the window keeps the rest: after every kind
+// of change, what the window holds must be what a paint of the whole widget gives.
+class OvPlanPlotRepaintTest : public OvPlanPlotWidgetTest {
+ protected:
+  void SetUp() override {
+    OvPlanPlotWidgetTest::SetUp();
+    fPlot.SetAxisTitles("Easting (X)", "Northing (Y)");
+    for (int i = 0; i < 3; ++i) {
+      fTracks.push_back(fPlot.AddSeries(EOvPlanPlotKind::Line, "Track", kColors[i], 40));
+      fPlot.SetSeriesLineWidth(fTracks.back(), 2);
+      fDots.push_back(fPlot.AddSeries(EOvPlanPlotKind::Points, "Beacon", kColors[i], 1));
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fPlot));
+    fPlot.installEventFilter(&fPaints);
+    Settle();
+  }
+  // The pixels the latest paint covered.
+  struct TPaintSpy : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        Pixels = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) {
+          Pixels += r.width() * r.height();
+        }
+      }
+      return QObject::eventFilter(watched, event);
+    }
+    int Pixels = 0;
+  };
+  // Paints what is pending.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  // Moves a beacon as the fix page does: its dot goes, comes back with a label, its track
+  // gains the point.
+  void Move(int beacon, const QPointF& at) {
+    fPlot.SeriesClear(fDots[beacon]);
+    fPlot.SeriesAdd(fDots[beacon], at, QString("%1 (DPT=%2m)").arg(beacon + 1).arg(at.x()));
+    fPlot.SeriesAdd(fTracks[beacon], at);
+  }
+  void ExpectWindowIsAFreshPaint(const char* step) {
+    Settle();
+    const QImage window = QGuiApplication::primaryScreen()
+                              ->grabWindow(fPlot.winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = fPlot.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(window.size(), fresh.size()) << step;
+    int differ = 0;
+    for (int y = 0; y < fresh.height(); ++y) {
+      for (int x = 0; x < fresh.width(); ++x) differ += window.pixel(x, y) != fresh.pixel(x, y);
+    }
+    EXPECT_EQ(differ, 0) << step;
+  }
+
+  static constexpr Qt::GlobalColor kColors[3] = {Qt::red, Qt::darkGreen, Qt::blue};
+  TPaintSpy fPaints;
+  std::vector<int> fTracks;
+  std::vector<int> fDots;
+};
+
+TEST_F(OvPlanPlotRepaintTest, WindowMatchesAFullPaintAfterEveryKindOfChange) {
+  ExpectWindowIsAFreshPaint("empty");
+  // Single points, then segments; paints between moves so that each one repaints on its own.
+  // The tracks cross each other and run past the capacity, so old segments go from under and
+  // over the others.
+  for (int step = 0; step < 120; ++step) {
+    for (int b = 0; b < 3; ++b) {
+      const double t = step * 0.15 + b * 2.1;
+      Move(b, QPointF(85 * std::sin(t * (1 + 0.2 * b)), 85 * std::cos(t * 0.8)));
+    }
+    if (step % 7 == 0) Settle();
+    if (step == 0) ExpectWindowIsAFreshPaint("first points");
+    if (step == 1) ExpectWindowIsAFreshPaint("first segments");
+  }
+  ExpectWindowIsAFreshPaint("full tracks");
+  // A small move repaints a small part.
+  Move(1, fPlot.Series(fTracks[1]).Point(fPlot.Series(fTracks[1]).Count() - 1) + QPointF(1, 1));
+  Settle();
+  EXPECT_LT(fPaints.Pixels, fPlot.PlotRect().width() * fPlot.PlotRect().height() / 10);
+  ExpectWindowIsAFreshPaint("small move");
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"hide a track", [&] { fPlot.SetSeriesVisible(fTracks[1], false); }},
+      {"hidden track moves", [&] { Move(1, QPointF(-20, 30)); }},
+      {"show it again", [&] { fPlot.SetSeriesVisible(fTracks[1], true); }},
+      {"hide a dot", [&] { fPlot.SetSeriesVisible(fDots[0], false); }},
+      {"show it again", [&] { fPlot.SetSeriesVisible(fDots[0], true); }},
+      {"wider line", [&] { fPlot.SetSeriesLineWidth(fTracks[2], 5); }},
+      {"narrower line", [&] { fPlot.SetSeriesLineWidth(fTracks[2], 1); }},
+      {"bigger dot", [&] { fPlot.SetSeriesPointSize(fDots[2], 20); }},
+      {"smaller dot", [&] { fPlot.SetSeriesPointSize(fDots[2], 4); }},
+      {"clear a track", [&] { fPlot.SeriesClear(fTracks[0]); }},
+      {"clear a dot", [&] { fPlot.SeriesClear(fDots[0]); }},
+      {"a dot beyond the view", [&] { Move(0, QPointF(250, -400)); }},
+      {"zoom", [&] { fPlot.ZoomTo(QRectF(-40, -40, 60, 60)); }},
+      {"moves while zoomed", [&] { Move(2, QPointF(-10, 5)); }},
+      {"scroll", [&] { fPlot.Pan(13.5, -7.25); }},
+      {"undo zoom", [&] { fPlot.UndoZoomAll(); }},
+      {"resize", [&] { fPlot.resize(420, 520); }},
+      {"moves after resize", [&] { Move(1, QPointF(60, -60)); }},
+      {"bigger font",
+       [&] {
+         QFont font = fPlot.font();
+         font.setPointSize(font.pointSize() + 4);
+         fPlot.setFont(font);
+       }},
+      {"moves with the new font", [&] { Move(2, QPointF(-70, -75)); }},
+      {"axis titles", [&] { fPlot.SetAxisTitles("East", "North"); }},
+  };
+  for (const auto& change : changes) {
+    change.second();
+    ExpectWindowIsAFreshPaint(change.first);
+  }
 }
 
 }  // namespace
