@@ -10,6 +10,7 @@
 #include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QVariant>
 #include <algorithm>
 
 #include "ui/OvPlanPlotTicks.h"
@@ -129,13 +130,37 @@ QCheckBox* TOvSignalChart::LegendCheck(const QAbstractSeries* series) const {
   return nullptr;
 }
 
+namespace {
+
+// The round ticks an axis was given, kept on the axis.
+const char* const kMaxTicksProperty = "ovRoundTicksMax";
+const char* const kMinStepProperty = "ovRoundTicksMinStep";
+
+// The round tick step of an axis for a range; 0 for an axis without round ticks.
+double RoundStep(const QValueAxis* axis, double lo, double hi) {
+  const QVariant maxTicks = axis->property(kMaxTicksProperty);
+  if (!maxTicks.isValid()) return 0.0;
+  return std::max(axis->property(kMinStepProperty).toDouble(),
+                  OvPlotTickStep(hi - lo, maxTicks.toInt()));
+}
+
+}  // namespace
+
 void TOvSignalChart::SetAxisRange(QValueAxis* axis, double lo, double hi) {
-  if (axis->min() != lo || axis->max() != hi) axis->setRange(lo, hi);
+  if (axis->min() == lo && axis->max() == hi) return;
+  // The chart lays the axis out as soon as its range changes, before the new step is set: a
+  // range that grows a thousandfold would first be laid out with a thousand times the ticks
+  // (seconds of work). A coarser step goes in first; a finer one follows the range.
+  const double step = RoundStep(axis, lo, hi);
+  if (step > axis->tickInterval()) axis->setTickInterval(step);
+  axis->setRange(lo, hi);
 }
 
 void TOvSignalChart::SetRoundTicks(QValueAxis* axis, int maxTicks, double minStep) {
-  auto apply = [axis, maxTicks, minStep] {
-    const double step = std::max(minStep, OvPlotTickStep(axis->max() - axis->min(), maxTicks));
+  axis->setProperty(kMaxTicksProperty, maxTicks);
+  axis->setProperty(kMinStepProperty, minStep);
+  auto apply = [axis] {
+    const double step = RoundStep(axis, axis->min(), axis->max());
     if (axis->tickInterval() != step) axis->setTickInterval(step);
   };
   axis->setTickType(QValueAxis::TicksDynamic);
