@@ -143,9 +143,11 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
   ASSERT_TRUE(first.Write(Reply(info) + Reply(settings)));
   ASSERT_TRUE(OvWaitFor([&] { return fApp->BeaconValid(); }));
 
-  // Unplug: the master side goes away.
+  // Unplug: the master side goes away, and with it the device's name (the number of a closed
+  // pseudo-terminal may be handed to another program's at once, so a stale link is no test).
   fRecorder.Clear();
   first.CloseMaster();
+  ASSERT_EQ(::unlink(link.c_str()), 0);
   ASSERT_TRUE(OvWaitFor([&] { return !fApp->ComPort()->Connected(); }, 3000));
   const double cpuBefore = OvProcessCpuSeconds();
   OvRunEvents(2000);
@@ -162,7 +164,6 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
   // Plug in again: a new pseudo-terminal under the same name.
   TOvTestPty second;
   ASSERT_TRUE(second.Valid());
-  ASSERT_EQ(::unlink(link.c_str()), 0);
   ASSERT_EQ(::symlink(second.SlavePath().c_str(), link.c_str()), 0);
   ASSERT_TRUE(OvWaitFor([&] { return fApp->ComPort()->Connected(); }, 3000));
   EXPECT_EQ(second.ReadUntil(TxLine({0x15})), TxLine({0x02}) + TxLine({0x15}));

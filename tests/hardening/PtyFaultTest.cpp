@@ -228,6 +228,9 @@ TEST_F(PtyFaults, TerminalClosedMidLineThenReplugged) {
   const size_t journalMark = fJournal.size();
   const size_t dispatchedMark = fDispatched.size();
   fPty->CloseMaster();
+  // The device's name goes with it: the number of a closed pseudo-terminal may be handed to
+  // another program's at once, and a stale link would lead there.
+  ::unlink(fLink.c_str());
   ASSERT_TRUE(RunEventsUntil([&] { return !fApp->ComPort()->Connected(); }, kSyncMs));
   ASSERT_EQ(Count(JRNL_ERROR, journalMark), 1u);
   const auto failed =
