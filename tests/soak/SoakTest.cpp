@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "SteppedSimPort.h"
 #include "core/OvApp.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvSettings.h"
@@ -35,6 +34,7 @@
 #include "framework/KvAppLog.h"
 #include "messages/OvCmdSettingsMsg.h"
 #include "sim/OvSimBeacon.h"
+#include "sim/port/OvSimPort.h"
 #include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageDAT.h"
 #include "ui/OvAppPageJournal.h"
@@ -110,7 +110,12 @@ class Soak : public ::testing::Test {
     fBeacon->Receive(set.EncodeStr(true));
     fBeacon->Advance(100);
     fBeacon->TakeOutput();
-    TSteppedSimPort::Register(kPortName, fBeacon);
+    // The beacon on a port whose clock the test moves.
+    TOvComPortRegistry::RegisterName(kPortName, [this] {
+      auto port = std::make_unique<TOvSimPort>(fBeacon, TOvSimPort::TClock::Stepped);
+      fPort = port.get();
+      return std::unique_ptr<TOvComPort>(std::move(port));
+    });
 
     fWindow = std::make_unique<TOvMainFrm>(
         TOvAppFiles{QString::fromStdString(fDir.Path("orvanetools.ini")),
@@ -123,7 +128,7 @@ class Soak : public ::testing::Test {
     QTest::keyClicks(edit, QString::fromLatin1(kPortName));
     QTest::keyClick(edit, Qt::Key_Return);
     fWindow->uCommsOpenBtn->click();
-    ASSERT_NE(TSteppedSimPort::Current(), nullptr);
+    ASSERT_NE(fPort, nullptr);
     for (int i = 0; i < 100 && !OvApp->BeaconValid(); ++i) Step();
     ASSERT_TRUE(OvApp->BeaconValid());
     QApplication::processEvents();
@@ -145,7 +150,7 @@ class Soak : public ::testing::Test {
   void Count(const TOvCmdProcExecuteParams& params) { ++fReceived[params.MsgRx->CmdId()]; }
 
   void Step() {
-    TSteppedSimPort::Current()->Step(kStepMs);
+    fPort->Step(kStepMs);
     fNow += kStepMs;
   }
 
@@ -212,6 +217,7 @@ class Soak : public ::testing::Test {
 
   TTestTempDir fDir;
   std::shared_ptr<TOvSimBeacon> fBeacon;
+  TOvSimPort* fPort = nullptr;  // the port the window opened (owned by its port switch)
   std::unique_ptr<TOvMainFrm> fWindow;
   TPaintCounter fPaints;
   std::map<EOvCmdId, int> fReceived;

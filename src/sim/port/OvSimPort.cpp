@@ -12,7 +12,8 @@ std::shared_ptr<TOvSimBeacon>& SharedBeacon() {
 }
 }  // namespace
 
-TOvSimPort::TOvSimPort(std::shared_ptr<TOvSimBeacon> beacon) : fBeacon(std::move(beacon)) {
+TOvSimPort::TOvSimPort(std::shared_ptr<TOvSimBeacon> beacon, TClock clock)
+    : fBeacon(std::move(beacon)), fClockKind(clock) {
   fTimer.setInterval(kPollIntervalMs);
   QObject::connect(&fTimer, &QTimer::timeout, [this] { Poll(); });
 }
@@ -29,7 +30,7 @@ bool TOvSimPort::Open(std::string& reason) {
   fClock.start();
   fClockMs = 0;
   fConnected = true;
-  fTimer.start();
+  if (fClockKind == TClock::Wall) fTimer.start();
   DoAfterOpen();
   return true;
 }
@@ -66,8 +67,14 @@ bool TOvSimPort::WriteStr(const std::string& text) {
 void TOvSimPort::Poll() {
   if (!fConnected) return;
   const int64_t now = fClock.elapsed();
-  fBeacon->Advance(now - fClockMs);
+  const int64_t ms = now - fClockMs;
   fClockMs = now;
+  Step(ms);
+}
+
+void TOvSimPort::Step(int64_t ms) {
+  if (!fConnected) return;
+  fBeacon->Advance(ms);
   std::string out = fBeacon->TakeOutput();
   if (out.empty()) return;
   fInput += out;

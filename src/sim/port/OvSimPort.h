@@ -6,7 +6,8 @@
 // the same beacon, with the settings it was given and saved, as a beacon on a real line would
 // be. A timer on the event loop moves the model by the wall clock every 10 ms and delivers
 // what it sent; commands written to the port reach the model at once. While the port is
-// closed the model stands still.
+// closed the model stands still. A port on a stepped clock has no timer: its owner moves the
+// model with Step, so hours of traffic can run in as much time as the program needs.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,8 +19,10 @@
 
 class TOvSimPort : public TOvComPort {
  public:
+  enum class TClock { Wall, Stepped };
+
   // A port on the given beacon model (shared by every port made for "SIM").
-  explicit TOvSimPort(std::shared_ptr<TOvSimBeacon> beacon);
+  explicit TOvSimPort(std::shared_ptr<TOvSimBeacon> beacon, TClock clock = TClock::Wall);
   ~TOvSimPort() override;
 
   bool Open(std::string& reason) override;
@@ -33,11 +36,14 @@ class TOvSimPort : public TOvComPort {
   TOvSimBeacon& Beacon() const { return *fBeacon; }
   // Moves the model to the wall clock and delivers what it sent (the timer's work).
   void Poll();
+  // Moves the model on by `ms` and delivers what it sent; nothing while the port is closed.
+  void Step(int64_t ms);
 
   static constexpr int kPollIntervalMs = 10;
 
  private:
   std::shared_ptr<TOvSimBeacon> fBeacon;
+  TClock fClockKind;
   QTimer fTimer;
   QElapsedTimer fClock;
   int64_t fClockMs = 0;
