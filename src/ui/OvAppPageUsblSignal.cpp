@@ -63,12 +63,6 @@ QLineEdit* ReadOnlyField(const QString& name, QWidget* parent) {
   return edit;
 }
 
-// Setting a line edit's text repaints it (and what lies under it) even when the text is the
-// same; most fields keep their value from one report to the next.
-void SetText(QLineEdit* edit, const QString& text) {
-  if (edit->text() != text) edit->setText(text);
-}
-
 // Replacing a series' points re-strokes its whole line even when they are the same.
 void Replace(QXYSeries* series, const QList<QPointF>& points) {
   if (series->points() != points) series->replace(points);
@@ -352,11 +346,11 @@ void TOvAppPageUsblSignal::BaselineChartFlush() {
 
 void TOvAppPageUsblSignal::SignalFieldsUpdate() {
   const TOvCmdXcvrUsblCorrelation& c = fCorrelation;
-  SetText(uPeakMagnitudeEdit, Fixed(c.PeakAmplitude, 3));
-  SetText(uDetectThresholdEdit, Fixed(c.DetectionThreshold, 3));
-  SetText(uDetectSampleEdit, QString::number(c.FirstCrossingPoint));
-  SetText(uDetectMagnitudeEdit, Fixed(c.FirstCrossingMag, 3));
-  SetText(uDetectPeakEdit, QString::number(c.FirstArrivalPeak));
+  uPeakMagnitudeEdit->setText(Fixed(c.PeakAmplitude, 3));
+  uDetectThresholdEdit->setText(Fixed(c.DetectionThreshold, 3));
+  uDetectSampleEdit->setText(QString::number(c.FirstCrossingPoint));
+  uDetectMagnitudeEdit->setText(Fixed(c.FirstCrossingMag, 3));
+  uDetectPeakEdit->setText(QString::number(c.FirstArrivalPeak));
 
   // Channels 0 to 2 need at least three channels in the report, channel 3 four; baselines 0 to
   // 2 need three, 3 to 5 six.
@@ -365,24 +359,24 @@ void TOvAppPageUsblSignal::SignalFieldsUpdate() {
     QLineEdit* edit = uChannelEdit[static_cast<size_t>(i)];
     QProgressBar* bar = uChannelBar[static_cast<size_t>(i)];
     if (channels < std::max(3, i + 1)) {
-      SetText(edit, kNotAvailable);
+      edit->setText(kNotAvailable);
       bar->setValue(kChannelBarMin);
       continue;
     }
     const float rssi = c.Channel[static_cast<size_t>(i)].Rssi;
-    SetText(edit, QString::asprintf("%0.1f dB", static_cast<double>(rssi)));
+    edit->setText(QString::asprintf("%0.1f dB", static_cast<double>(rssi)));
     const double level = std::isfinite(rssi) ? std::floor(rssi) : kChannelBarMin;
     bar->setValue(static_cast<int>(std::clamp<double>(level, kChannelBarMin, kChannelBarMax)));
   }
   const int baselines = static_cast<int>(fBaseline.size());
   for (int i = 0; i < kBaselineCount; ++i) {
     const bool present = baselines >= (i < 3 ? 3 : 6);
-    SetText(uBaselineEdit[static_cast<size_t>(i)],
-            present ? Fixed(fBaseline[static_cast<size_t>(i)].PhaseAngle, 3) : kNotAvailable);
+    uBaselineEdit[static_cast<size_t>(i)]->setText(
+        present ? Fixed(fBaseline[static_cast<size_t>(i)].PhaseAngle, 3) : kNotAvailable);
   }
-  SetText(uAzimuthEdit, Fixed(fAngle.Azimuth, 1, " \u00B0"));
-  SetText(uElevationEdit, Fixed(fAngle.Elevation, 1, " \u00B0"));
-  SetText(uFitErrorEdit, Fixed(fAngleFitError, 3));
+  uAzimuthEdit->setText(Fixed(fAngle.Azimuth, 1, " \u00B0"));
+  uElevationEdit->setText(Fixed(fAngle.Elevation, 1, " \u00B0"));
+  uFitErrorEdit->setText(Fixed(fAngleFitError, 3));
 }
 
 void TOvAppPageUsblSignal::SignalChartUpdate() {
