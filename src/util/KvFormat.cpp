@@ -1,10 +1,12 @@
 #include "util/KvFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "util/KvRound.h"
+#include "util/KvText.h"
 
 std::string KvFormat(const char* fmt, ...) {
   va_list args;
@@ -35,8 +37,18 @@ std::string KvFormatReal(double value, int precision) {
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (precision < 1) precision = 1;
   if (precision > 17) precision = 17;
-  // "%g" already drops trailing zeros and a bare decimal point.
-  return KvFormat("%.*g", precision, value);
+  // The text of "%.*g" (trailing zeros and a bare decimal point dropped) at a fraction of the
+  // C library's cost: a USBL report formats hundreds of samples.
+  char text[64];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision);
+  std::string result(text, r.ptr);
+  const char separator = KvDecimalSeparator();
+  if (separator != '.') {
+    const std::size_t dot = result.find('.');
+    if (dot != std::string::npos) result[dot] = separator;
+  }
+  return result;
 }
 
 int64_t KvRoundEven(double value) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "util/KvFormat.h"
@@ -46,6 +48,22 @@ TEST(KvFormat, RealGeneralFormat) {
       {-inf, "-INF"},
   };
   for (const auto& c : cases) EXPECT_EQ(KvFormatReal(c.value), c.text) << c.text;
+}
+
+// The text is the C library's "%.*g" for any value and precision.
+TEST(KvFormat, RealAsTheCLibraryWritesIt) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> plain(-5000, 5000);
+  for (int i = 0; i < 20000; ++i) {
+    double v = plain(random);
+    if (i % 3 == 0) v = std::round(v * 100) / 100;  // two decimals, as scaled fields give
+    if (i % 5 == 0) v = std::ldexp(plain(random), static_cast<int>(random() % 2000) - 1000);
+    for (int precision : {1, 3, 7, 15, 17}) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.*g", precision, v);
+      ASSERT_EQ(KvFormatReal(v, precision), expected) << precision;
+    }
+  }
 }
 
 TEST(KvFormat, RealPrecision) {
