@@ -137,6 +137,24 @@ std::vector<std::string> OvCmdSettingsDiff(const TOvCmdSettings& sent, const TOv
   return keys;
 }
 
+TOvCmdSettings OvCmdSettingsAsSent(const TOvCmdSettings& settings) {
+  TOvCmdSettings s = settings;
+  for (const TOvSettingsField& f : OvSettingsFields()) {
+    const double v = f.Get(s);
+    if (f.Wire == EOvSettingsWire::Bits) {
+      const unsigned bits = (static_cast<unsigned>(v) << Shift(f.Mask)) & f.Mask;
+      f.Set(s, bits >> Shift(f.Mask));
+    } else if (f.Scale != 1.0 && f.Wire == EOvSettingsWire::UInt16) {
+      f.Set(s, Scaled<uint16_t>(f, v) / f.Scale);
+    } else if (f.Scale != 1.0 && f.Wire == EOvSettingsWire::Int16) {
+      f.Set(s, Scaled<int16_t>(f, v) / f.Scale);
+    } else if (f.Scale != 1.0 && f.Wire == EOvSettingsWire::Int32) {
+      f.Set(s, Scaled<int32_t>(f, v) / f.Scale);
+    }
+  }
+  return s;
+}
+
 void OvReadSettings(TOvCmdMsgRx& msg, TOvCmdSettings& s, bool& error) {
   for (const TWireGroup& group : WireGroups()) {
     const TOvSettingsField& first = *group.front();

@@ -111,6 +111,11 @@ inline bool operator!=(const TOvCmdSettings& a, const TOvCmdSettings& b) {
 // apply: the fields the beacon did not take as sent).
 std::vector<std::string> OvCmdSettingsDiff(const TOvCmdSettings& sent, const TOvCmdSettings& got);
 
+// The record as the beacon receives it: every field reduced to what its wire form carries (the
+// scaled fields rounded, flag values to their bits). Comparing this, not the record itself,
+// with the settings read back after an apply names only the fields the beacon changed.
+TOvCmdSettings OvCmdSettingsAsSent(const TOvCmdSettings& settings);
+
 // Size of the record on the wire, in bytes.
 constexpr int OV_SETTINGS_WIRE_SIZE = 110;
 

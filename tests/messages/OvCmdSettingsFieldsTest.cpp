@@ -105,6 +105,31 @@ TEST(OvCmdSettingsFields, DiffListsKeysInFileOrderAndNeverEqualsNan) {
   EXPECT_EQ(OvCmdSettingsDiff(sent, got), std::vector<std::string>{"EnvSalinity"});
 }
 
+// What the beacon receives: the record through the wire and back, field for field.
+TEST(OvCmdSettingsFields, AsSentIsWhatTheWireCarries) {
+  TOvCmdSettings s = Filled();
+  s.StatusMode = static_cast<EOvCmdStatusMode>(9);
+  s.EnvSalinity = 35.25;
+  s.EnvVos = 7000.04;  // beyond the 16-bit field: wraps
+  s.EnvPressureOffset = -0.0004;
+  s.AhrsOffset = {-12.34f, 0.05f, 359.96f};
+  s.XcvrAttitude = {3276.7f, -3276.8f, 1.25f};
+  s.AhrsCal.Mag.HardX = 1e-30f;
+  TOvCmdMsgTxSettingsSet tx;
+  tx.SetSettings(s);
+  tx.EncodeStr(true);
+  std::vector<uint8_t> bytes = tx.Bytes();
+  bytes[0] = static_cast<uint8_t>(EOvCmdId::SETTINGS_GET);
+  TOvCmdMsgRxSettingsGet rx;
+  ASSERT_EQ(rx.DecodeStr(OvTestLine(bytes)), cdec_OK);
+  const TOvCmdSettings sent = OvCmdSettingsAsSent(s);
+  EXPECT_TRUE(OvCmdSettingsDiff(sent, rx.Settings()).empty());
+  EXPECT_EQ(OvCmdSettingsDiff(s, sent),
+            (std::vector<std::string>{"StatusMode", "EnvPressureOffset", "EnvSalinity", "EnvVos",
+                                      "AhrsOffsetYaw", "AhrsOffsetPitch", "AhrsOffsetRoll",
+                                      "XcvrAttitudeRoll"}));
+}
+
 class OvCmdSettingsFileIssues : public ::testing::Test {
  protected:
   void SetUp() override {
