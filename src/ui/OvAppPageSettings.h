@@ -7,15 +7,26 @@
 // changed it since the controls were last filled, so Apply never changes a setting the
 // operator did not touch (TOvSettingsBinding). An edit that does not convert stops Apply and
 // Save, and the page names it.
+//
+// Unapplied edits are never thrown away unasked: while there are any, only Read, Defaults,
+// Load and the settings read back after the operator's own Apply, Read or Defaults refill
+// every control. Settings that arrive otherwise (a reconnect) refill only the controls the
+// operator has not changed, and the page says that the beacon was read again. After an Apply
+// the read-back is compared with what was sent, and every field the beacon did not take is
+// named in the journal and in a message box. A file load names the values that did not fit
+// and marks their controls.
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "messages/OvCmdCal.h"
 #include "ui/OvAppPage.h"
 #include "ui/OvSettingsBinding.h"
 #include "ui/OvSettingsDialogs.h"
+#include "ui/OvSettingsRows.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +72,9 @@ class TOvAppPageSettings : public TOvAppPage {
   QPushButton* uSettingsApplyBtn = nullptr;
   QPushButton* uSettingsReadBtn = nullptr;
   QLabel* uSettingsErrorLbl = nullptr;
+  // What the page has to say beyond a value that does not convert: the beacon read again under
+  // unapplied edits, the values of a loaded file that did not fit, the fields an apply missed.
+  QLabel* uSettingsNoticeLbl = nullptr;
 
  public slots:
   void ControlChangeEvent();
@@ -83,29 +97,41 @@ class TOvAppPageSettings : public TOvAppPage {
 
  private:
   void HandleBeaconNotify(TKvAppNotification& notification);
-  void BuildBeaconTab();
-  void BuildCommsTab();
-  void BuildXcvrTab();
-  void BuildAhrsTab();
+  // One widget per tab, each a column of groups.
+  QWidget* BuildBeaconTab();
+  QWidget* BuildCommsTab();
+  QWidget* BuildXcvrTab();
+  QWidget* BuildAhrsTab();
+  QWidget* BuildTab(const QString& name, const std::vector<TOvSettingsGroupSpec>& groups,
+                    QWidget* top = nullptr);
+  QWidget* BuildInfoGroup();
   QWidget* BuildButtons();
 
-  // Control makers: each names the control, connects its change to ControlChangeEvent and
-  // adds its binding.
-  TOvStatusValueEdit* NewEdit(const QString& name, int decimals, const QString& prefix,
-                              const QString& suffix);
-  QCheckBox* NewCheck(const QString& name, const QString& caption);
-  QComboBox* NewList(const QString& name);
+  // Makes the control of a table entry, connects its change to ControlChangeEvent and adds its
+  // binding.
+  QWidget* NewControl(const TOvSettingsCtlSpec& spec);
   QPushButton* NewButton(const QString& name, const QString& caption, const QString& hint,
                          void (TOvAppPageSettings::*slot)());
-  // A row of a form grid: caption, controls, and an information icon when `info` is given.
+  std::vector<QWidget*> GroupButtons(EOvSettingsGroupButtons buttons);
+  // A row of a form grid: caption, controls, an information icon and a note when given.
   void AddRow(QGridLayout* grid, const QString& caption, const std::vector<QWidget*>& controls,
-              const QString& info = QString(), const QString& infoName = QString());
-  void Bind(std::unique_ptr<TOvSettingsBinding> binding) {
-    fBindings.push_back(std::move(binding));
-  }
+              const char* info = nullptr, const char* infoName = nullptr,
+              const char* note = nullptr);
+  // Fills every control (all) or only those the operator has not changed.
+  void FillControls(bool all);
+  void ShowNotice(const QString& text);
+  // Names and marks the values of a loaded file that did not fit.
+  void ReportFileIssues(const QString& file, const std::vector<TOvCmdSettingsFileIssue>& issues);
+  // Names the fields the beacon did not take as sent.
+  void VerifyApplied(const TOvCmdSettings& sent, const TOvCmdSettings& got);
   void SendCalAction(EOvCmdCalAction action, bool save);
 
   bool fSettingsChanged = false;
+  // The operator asked for the beacon's settings (Read, Apply, Defaults): the next ones that
+  // arrive replace every control.
+  bool fSettingsAsked = false;
+  // The record sent by the last Apply, until its read-back arrives.
+  std::optional<TOvCmdSettings> fApplied;
   TOvSettingsBindings fBindings;
   TOvSettingsDialogs fDialogs;
 };

@@ -3,8 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
-#include <cstdint>
-#include <limits>
+#include <algorithm>
 
 #include "ui/OvStatusValueEdit.h"
 
@@ -12,17 +11,17 @@ namespace {
 // The list's own items carry this role; an item added for a code outside them does not.
 constexpr int kExtraRole = Qt::UserRole + 1;
 
-// A field read from a record that is only read (the accessors take a modifiable record).
-template <class T>
-T Get(TOvSettingsField<T> field, const TOvCmdSettings& settings) {
-  return field(const_cast<TOvCmdSettings&>(settings));
+QString Number(double value) {
+  return TOvStatusValueEdit::NumberLocale().toString(value, 'g', 15);
 }
 }  // namespace
 
-TOvSettingsBinding::TOvSettingsBinding(QWidget* control, const QString& caption, TFill fill,
-                                       TState state, TStore store)
+TOvSettingsBinding::TOvSettingsBinding(QWidget* control, const QString& caption,
+                                       const TOvSettingsField& field, TFill fill, TState state,
+                                       TStore store)
     : fControl(control),
       fCaption(caption),
+      fField(field),
       fFill(std::move(fill)),
       fState(std::move(state)),
       fStore(std::move(store)) {}
@@ -30,11 +29,15 @@ TOvSettingsBinding::TOvSettingsBinding(QWidget* control, const QString& caption,
 void TOvSettingsBinding::Fill(const TOvCmdSettings& settings) {
   fFill(settings);
   fFilled = fState();
+  fHold.clear();
   SetInvalid(false);
 }
 
 bool TOvSettingsBinding::Store(TOvCmdSettings& settings, QString& reason) const {
-  return !Touched() || fStore(settings, reason);
+  if (Touched()) return fStore(settings, reason);
+  if (fHold.isEmpty()) return true;
+  reason = fHold;
+  return false;
 }
 
 void TOvSettingsBinding::SetInvalid(bool invalid) {
@@ -42,75 +45,53 @@ void TOvSettingsBinding::SetInvalid(bool invalid) {
   if (fControl->styleSheet() != style) fControl->setStyleSheet(style);
 }
 
-template <class T>
 std::unique_ptr<TOvSettingsBinding> OvBindReal(TOvStatusValueEdit* edit, const QString& caption,
-                                               TOvSettingsField<T> field, double min, double max) {
+                                               const TOvSettingsField& field) {
   return std::make_unique<TOvSettingsBinding>(
-      edit, caption,
-      [edit, field](const TOvCmdSettings& s) {
-        edit->SetValue(static_cast<double>(Get(field, s)));
-      },
+      edit, caption, field,
+      [edit, &field](const TOvCmdSettings& s) { edit->SetValue(field.Get(s)); },
       [edit] { return QVariant(edit->text()); },
-      [edit, field, min, max](TOvCmdSettings& s, QString& reason) {
+      [edit, &field](TOvCmdSettings& s, QString& reason) {
         double v = 0;
         if (!edit->ToDouble(v)) {
           reason = QStringLiteral("is not a number");
           return false;
         }
-        if (v < min || v > max) {
+        if (!(v >= field.Min() && v <= field.Max())) {
           reason = QStringLiteral("must lie between %1 and %2")
-                       .arg(TOvStatusValueEdit::NumberLocale().toString(min))
-                       .arg(TOvStatusValueEdit::NumberLocale().toString(max));
+                       .arg(Number(field.Min()), Number(field.Max()));
           return false;
         }
-        field(s) = static_cast<T>(v);
+        field.Set(s, v);
         return true;
       });
 }
 
-template <class T>
 std::unique_ptr<TOvSettingsBinding> OvBindInteger(TOvStatusValueEdit* edit, const QString& caption,
-                                                  TOvSettingsField<T> field) {
-  constexpr qint64 kMin = std::numeric_limits<T>::min(), kMax = std::numeric_limits<T>::max();
+                                                  const TOvSettingsField& field) {
   return std::make_unique<TOvSettingsBinding>(
-      edit, caption,
-      [edit, field](const TOvCmdSettings& s) {
-        edit->SetValue(static_cast<double>(Get(field, s)));
-      },
+      edit, caption, field,
+      [edit, &field](const TOvCmdSettings& s) { edit->SetValue(field.Get(s)); },
       [edit] { return QVariant(edit->text()); },
-      [edit, field](TOvCmdSettings& s, QString& reason) {
+      [edit, &field](TOvCmdSettings& s, QString& reason) {
+        const auto min = static_cast<qint64>(field.Min()), max = static_cast<qint64>(field.Max());
         qint64 v = 0;
-        if (!edit->ToInteger(v) || v < kMin || v > kMax) {
-          reason = QStringLiteral("must be a whole number from %1 to %2").arg(kMin).arg(kMax);
+        if (!edit->ToInteger(v) || v < min || v > max) {
+          reason = QStringLiteral("must be a whole number from %1 to %2").arg(min).arg(max);
           return false;
         }
-        field(s) = static_cast<T>(v);
+        field.Set(s, static_cast<double>(v));
         return true;
       });
 }
-
-template std::unique_ptr<TOvSettingsBinding> OvBindReal<double>(TOvStatusValueEdit*, const QString&,
-                                                                TOvSettingsField<double>, double,
-                                                                double);
-template std::unique_ptr<TOvSettingsBinding> OvBindReal<float>(TOvStatusValueEdit*, const QString&,
-                                                               TOvSettingsField<float>, double,
-                                                               double);
-template std::unique_ptr<TOvSettingsBinding> OvBindInteger<uint8_t>(TOvStatusValueEdit*,
-                                                                    const QString&,
-                                                                    TOvSettingsField<uint8_t>);
-template std::unique_ptr<TOvSettingsBinding> OvBindInteger<uint16_t>(TOvStatusValueEdit*,
-                                                                     const QString&,
-                                                                     TOvSettingsField<uint16_t>);
-template std::unique_ptr<TOvSettingsBinding> OvBindInteger<int16_t>(TOvStatusValueEdit*,
-                                                                    const QString&,
-                                                                    TOvSettingsField<int16_t>);
 
 namespace {
 std::unique_ptr<TOvSettingsBinding> BindCheck(QCheckBox* check, const QString& caption,
+                                              const TOvSettingsField& field,
                                               std::function<bool(const TOvCmdSettings&)> get,
                                               std::function<void(TOvCmdSettings&, bool)> set) {
   return std::make_unique<TOvSettingsBinding>(
-      check, caption, [check, get](const TOvCmdSettings& s) { check->setChecked(get(s)); },
+      check, caption, field, [check, get](const TOvCmdSettings& s) { check->setChecked(get(s)); },
       [check] { return QVariant(check->isChecked()); },
       [check, set](TOvCmdSettings& s, QString&) {
         set(s, check->isChecked());
@@ -120,27 +101,30 @@ std::unique_ptr<TOvSettingsBinding> BindCheck(QCheckBox* check, const QString& c
 }  // namespace
 
 std::unique_ptr<TOvSettingsBinding> OvBindCheck(QCheckBox* check, const QString& caption,
-                                                TOvSettingsField<bool> field) {
+                                                const TOvSettingsField& field) {
   return BindCheck(
-      check, caption, [field](const TOvCmdSettings& s) { return Get(field, s); },
-      [field](TOvCmdSettings& s, bool v) { field(s) = v; });
+      check, caption, field, [&field](const TOvCmdSettings& s) { return field.Get(s) != 0.0; },
+      [&field](TOvCmdSettings& s, bool v) { field.Set(s, v ? 1.0 : 0.0); });
 }
 
 std::unique_ptr<TOvSettingsBinding> OvBindStatusField(QCheckBox* check, const QString& caption,
-                                                      EOvCmdStatusField field) {
+                                                      const TOvSettingsField& field, int bit) {
+  const auto mask = 1u << bit;
   return BindCheck(
-      check, caption, [field](const TOvCmdSettings& s) { return s.StatusFields.Contains(field); },
-      [field](TOvCmdSettings& s, bool v) {
-        if (v)
-          s.StatusFields.Include(field);
-        else
-          s.StatusFields.Exclude(field);
+      check, caption, field,
+      [&field, mask](const TOvCmdSettings& s) {
+        return (static_cast<unsigned>(field.Get(s)) & mask) != 0;
+      },
+      [&field, mask](TOvCmdSettings& s, bool v) {
+        const auto bits = static_cast<unsigned>(field.Get(s));
+        field.Set(s, static_cast<double>(v ? bits | mask : bits & ~mask));
       });
 }
 
-std::unique_ptr<TOvSettingsBinding> OvBindInverted(QCheckBox* check, const QString& caption) {
+std::unique_ptr<TOvSettingsBinding> OvBindInverted(QCheckBox* check, const QString& caption,
+                                                   const TOvSettingsField& roll) {
   return BindCheck(
-      check, caption, [](const TOvCmdSettings& s) { return s.AhrsOffset.Roll != 0.0f; },
+      check, caption, roll, [](const TOvCmdSettings& s) { return s.AhrsOffset.Roll != 0.0f; },
       [](TOvCmdSettings& s, bool v) {
         s.AhrsOffset.Yaw = 0.0f;
         s.AhrsOffset.Pitch = 0.0f;
@@ -149,27 +133,37 @@ std::unique_ptr<TOvSettingsBinding> OvBindInverted(QCheckBox* check, const QStri
 }
 
 std::unique_ptr<TOvSettingsBinding> OvBindSpin(QSpinBox* spin, const QString& caption,
-                                               TOvSettingsField<uint8_t> field) {
+                                               const TOvSettingsField& field) {
+  const auto min = static_cast<int>(field.Min()), max = static_cast<int>(field.Max());
+  spin->setRange(min, max);
   return std::make_unique<TOvSettingsBinding>(
-      spin, caption, [spin, field](const TOvCmdSettings& s) { spin->setValue(Get(field, s)); },
+      spin, caption, field,
+      [spin, &field, min, max](const TOvCmdSettings& s) {
+        const auto v = static_cast<int>(field.Get(s));
+        spin->setRange(std::min(min, v), std::max(max, v));
+        spin->setValue(v);
+      },
       [spin] { return QVariant(spin->value()); },
-      [spin, field](TOvCmdSettings& s, QString&) {
-        field(s) = static_cast<uint8_t>(spin->value());
+      [spin, &field, min, max](TOvCmdSettings& s, QString& reason) {
+        if (spin->value() < min || spin->value() > max) {
+          reason = QStringLiteral("must lie between %1 and %2").arg(min).arg(max);
+          return false;
+        }
+        field.Set(s, spin->value());
         return true;
       });
 }
 
 std::unique_ptr<TOvSettingsBinding> OvBindList(QComboBox* list, const QString& caption,
-                                               std::function<int(const TOvCmdSettings&)> get,
-                                               std::function<void(TOvCmdSettings&, int)> set,
+                                               const TOvSettingsField& field,
                                                std::function<QString(int)> extraText) {
   return std::make_unique<TOvSettingsBinding>(
-      list, caption,
-      [list, get, extraText](const TOvCmdSettings& s) {
+      list, caption, field,
+      [list, &field, extraText](const TOvCmdSettings& s) {
         // Drop an item added for an earlier record, then find or add the record's code.
         for (int i = list->count() - 1; i >= 0; --i)
           if (list->itemData(i, kExtraRole).toBool()) list->removeItem(i);
-        const int code = get(s);
+        const auto code = static_cast<int>(field.Get(s));
         int index = list->findData(code);
         if (index < 0) {
           list->addItem(extraText(code), code);
@@ -179,13 +173,13 @@ std::unique_ptr<TOvSettingsBinding> OvBindList(QComboBox* list, const QString& c
         list->setCurrentIndex(index);
       },
       [list] { return QVariant(list->currentIndex()); },
-      [list, set](TOvCmdSettings& s, QString& reason) {
+      [list, &field](TOvCmdSettings& s, QString& reason) {
         const QVariant code = list->currentData();
         if (!code.isValid()) {
           reason = QStringLiteral("has nothing selected");
           return false;
         }
-        set(s, code.toInt());
+        field.Set(s, code.toInt());
         return true;
       });
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The tie between one control of the settings page and its field(s) of the settings record.
+// The tie between one control of the settings page and its field of the settings record.
 //
 // Filling a control remembers what it showed; the control writes its field back only when the
 // operator has changed it since (its state differs from what was filled). So a value the
 // control cannot show exactly — more decimals than the edit has, a baud rate or status mode
 // outside the lists, mounting offsets other than upright or inverted — goes back to the beacon
-// as it was read unless the operator edits that control. An edit that does not convert, or
-// whose number does not fit its field, is reported with its caption instead of being stored.
+// as it was read unless the operator edits that control. An edit that does not convert, that
+// is not a finite number, or whose number does not fit its wire field, is reported with its
+// caption instead of being stored.
 
 #include <QString>
 #include <QVariant>
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "messages/OvCmdSettings.h"
+#include "messages/OvCmdSettingsFields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,57 +32,60 @@ class TOvSettingsBinding {
   // Writes the control's value into the record; false with a reason when it does not convert.
   using TStore = std::function<bool(TOvCmdSettings& settings, QString& reason)>;
 
-  TOvSettingsBinding(QWidget* control, const QString& caption, TFill fill, TState state,
-                     TStore store);
+  TOvSettingsBinding(QWidget* control, const QString& caption, const TOvSettingsField& field,
+                     TFill fill, TState state, TStore store);
 
   QWidget* Control() const { return fControl; }
   const QString& Caption() const { return fCaption; }
+  // The record field (for the mounting offset: its roll).
+  const TOvSettingsField& Field() const { return fField; }
 
-  // Fills the control and remembers its state.
+  // Fills the control, remembers its state and clears any mark.
   void Fill(const TOvCmdSettings& settings);
   // The operator changed the control since it was last filled.
   bool Touched() const { return fState() != fFilled; }
-  // Stores the control's value when touched; an untouched control leaves the record alone.
+  // Stores the control's value when touched; an untouched control leaves the record alone,
+  // unless it is held (below), which stops the store with the hold's reason.
   bool Store(TOvCmdSettings& settings, QString& reason) const;
-  // Marks the control as holding a value that does not convert.
+  // Marks the control as holding a value that does not convert or did not fit.
   void SetInvalid(bool invalid);
+  // Until the operator changes the control, its value may not be stored as it is.
+  void Hold(const QString& reason) { fHold = reason; }
 
  private:
   QWidget* fControl;
   QString fCaption;
+  const TOvSettingsField& fField;
   TFill fFill;
   TState fState;
   TStore fStore;
   QVariant fFilled;
+  QString fHold;
 };
 
 using TOvSettingsBindings = std::vector<std::unique_ptr<TOvSettingsBinding>>;
 
-// Accessors of record fields (captureless lambdas convert to these).
-template <class T>
-using TOvSettingsField = T& (*)(TOvCmdSettings&);
-
-// A real edit: shown with the edit's decimals, stored when it converts and lies in [min, max]
-// (the range the field's wire form can carry); single-precision fields take the nearest single.
-template <class T>
+// A real edit: shown with the edit's decimals, stored when it is a finite number within the
+// range its wire field carries; single-precision fields take the nearest single.
 std::unique_ptr<TOvSettingsBinding> OvBindReal(TOvStatusValueEdit* edit, const QString& caption,
-                                               TOvSettingsField<T> field, double min, double max);
-// An integer edit over the whole range of its field's type.
-template <class T>
+                                               const TOvSettingsField& field);
+// An integer edit over the range of its wire field.
 std::unique_ptr<TOvSettingsBinding> OvBindInteger(TOvStatusValueEdit* edit, const QString& caption,
-                                                  TOvSettingsField<T> field);
+                                                  const TOvSettingsField& field);
 std::unique_ptr<TOvSettingsBinding> OvBindCheck(QCheckBox* check, const QString& caption,
-                                                TOvSettingsField<bool> field);
-// Check box n of the status field set.
+                                                const TOvSettingsField& field);
+// Check box `bit` of the status field set (`field` is StatusFields).
 std::unique_ptr<TOvSettingsBinding> OvBindStatusField(QCheckBox* check, const QString& caption,
-                                                      EOvCmdStatusField field);
+                                                      const TOvSettingsField& field, int bit);
 // "Inverted": ticked when the roll offset is not 0; writes Yaw 0, Pitch 0 and Roll 180 or 0.
-std::unique_ptr<TOvSettingsBinding> OvBindInverted(QCheckBox* check, const QString& caption);
+std::unique_ptr<TOvSettingsBinding> OvBindInverted(QCheckBox* check, const QString& caption,
+                                                   const TOvSettingsField& roll);
+// A spin box over the field's range. A value outside it is shown as it is (the box widens to
+// it) so that it goes back unchanged; the operator can only store a value within the range.
 std::unique_ptr<TOvSettingsBinding> OvBindSpin(QSpinBox* spin, const QString& caption,
-                                               TOvSettingsField<uint8_t> field);
+                                               const TOvSettingsField& field);
 // A drop-down list whose items carry codes. A code without an item is shown as one more item
 // (named by `extraText`), so that it goes back unchanged.
 std::unique_ptr<TOvSettingsBinding> OvBindList(QComboBox* list, const QString& caption,
-                                               std::function<int(const TOvCmdSettings&)> get,
-                                               std::function<void(TOvCmdSettings&, int)> set,
+                                               const TOvSettingsField& field,
                                                std::function<QString(int)> extraText);

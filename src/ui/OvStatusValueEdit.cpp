@@ -1,5 +1,7 @@
 #include "ui/OvStatusValueEdit.h"
 
+#include <cmath>
+
 TOvStatusValueEdit::TOvStatusValueEdit(int decimals, const QString& prefix, const QString& suffix,
                                        QWidget* parent)
     : QLineEdit(parent), fDecimals(decimals), fPrefix(prefix), fSuffix(suffix) {
@@ -10,7 +12,9 @@ TOvStatusValueEdit::TOvStatusValueEdit(int decimals, const QString& prefix, cons
 
 QLocale TOvStatusValueEdit::NumberLocale() {
   QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  // Group separators are neither written nor accepted: "1,475" is not taken for 1475 where the
+  // comma is the group separator.
+  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
   return locale;
 }
 
@@ -35,6 +39,8 @@ QString TOvStatusValueEdit::NumberText() const {
 bool TOvStatusValueEdit::ToDouble(double& value) const {
   bool ok = false;
   const double v = NumberLocale().toDouble(NumberText(), &ok);
+  // "nan", "inf" and overflowing texts are not numbers a field can hold.
+  ok = ok && std::isfinite(v);
   if (ok) value = v;
   return ok;
 }

@@ -21,13 +21,13 @@ class TOvStatusValueEdit : public QLineEdit {
   void SetValue(double value);
   // The text without the prefix and suffix (where present) and surrounding blanks.
   QString NumberText() const;
-  // The number shown; false when the text is not a number.
+  // The number shown; false when the text is not a finite number.
   bool ToDouble(double& value) const;
   bool ToInteger(qint64& value) const;
 
   // The text of `value` in this kind of field.
   static QString Format(double value, int decimals, const QString& prefix, const QString& suffix);
-  // The user's number format, without group separators.
+  // The user's number format, without group separators (written or read).
   static QLocale NumberLocale();
 
  private:

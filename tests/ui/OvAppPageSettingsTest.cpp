@@ -97,7 +97,14 @@ class OvAppPageSettingsTest : public TOvPageAppTest {
   // Shows a record as the page would after a read or a file load.
   void Show(const TOvCmdSettings& s) {
     fApp->SetBeaconSettings(s);
+    fPage->SettingsToControls();
     fPage->FormUpdate();
+  }
+  // The operator reads the beacon's settings (answering Yes if asked) and they arrive.
+  void ReadBack(const TOvCmdSettings& s) {
+    fAnswer = true;
+    Click(fPage->uSettingsReadBtn);
+    ReceiveSettings(s);
   }
   // The operator ticks and unticks a box: the page counts as changed, no value is.
   void TouchNothing() {
@@ -325,11 +332,11 @@ TEST_F(OvAppPageSettingsTest, ValuesThatDoNotConvertStopApplyAndAreNamed) {
   }
 }
 
-TEST_F(OvAppPageSettingsTest, NewSettingsReplaceEditsAndDisableApply) {
+TEST_F(OvAppPageSettingsTest, SettingsReadBackReplaceEditsAndDisableApply) {
   ReceiveSettings(BeaconRecord());
   Type("uEnvVosEdt", "1500");
   EXPECT_TRUE(fPage->uSettingsApplyBtn->isEnabled());
-  ReceiveSettings(BeaconRecord());
+  ReadBack(BeaconRecord());
   EXPECT_FALSE(fPage->uSettingsApplyBtn->isEnabled());
   EXPECT_FALSE(fPage->SettingsChanged());
   EXPECT_EQ(Edit("uEnvVosEdt")->text(), "1475.0 m/s");
@@ -389,13 +396,13 @@ TEST_F(OvAppPageSettingsTest, SaveAndLoadABeaconFileRoundTrip) {
   EXPECT_TRUE(fPage->uSettingsApplyBtn->isEnabled());
 
   // A file that is not there leaves the record, but the page counts as changed.
-  ReceiveSettings(BeaconRecord());
+  ReadBack(BeaconRecord());
   fFile = fDir.filePath("missing.beacon");
   Click(fPage->uSettingsLoadBtn);
   EXPECT_EQ(fApp->BeaconSettings(), BeaconRecord());
   EXPECT_TRUE(fPage->SettingsChanged());
   // A cancelled dialog does nothing.
-  ReceiveSettings(BeaconRecord());
+  ReadBack(BeaconRecord());
   fFile.clear();
   Click(fPage->uSettingsLoadBtn);
   EXPECT_FALSE(fPage->SettingsChanged());

@@ -1,0 +1,270 @@
+// The settings page's tabs and controls, made from the row table (OvSettingsRows).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "ui/OvAppPageSettings.h"
+#include "ui/OvSettingsText.h"
+#include "ui/OvStatusValueEdit.h"
+
+namespace {
+
+constexpr int kEditWidth = 120;
+constexpr int kInfoIconSize = 16;
+// Check boxes of one row beyond this many wrap onto further lines.
+constexpr int kChecksPerLine = 3;
+
+QGroupBox* NewGroup(const QString& caption, QGridLayout*& grid) {
+  auto* group = new QGroupBox(caption);
+  grid = new QGridLayout(group);
+  grid->setColumnStretch(3, 1);
+  return group;
+}
+
+// The record field of a table entry; the table and the record's field table are built together,
+// so a key without a field is a programming error caught by the first page ever made.
+const TOvSettingsField& FieldOf(const TOvSettingsCtlSpec& spec) {
+  const TOvSettingsField* field = OvSettingsFieldByKey(spec.Key);
+  if (!field) throw std::logic_error(std::string("settings page: no record field ") + spec.Key);
+  return *field;
+}
+
+}  // namespace
+
+QWidget* TOvAppPageSettings::NewControl(const TOvSettingsCtlSpec& spec) {
+  const TOvSettingsField& field = FieldOf(spec);
+  const QString name = QLatin1String(spec.Name);
+  const QString caption = QString::fromUtf8(spec.Caption);
+  QWidget* control = nullptr;
+  switch (spec.Kind) {
+    case EOvSettingsCtl::Real:
+    case EOvSettingsCtl::Integer: {
+      auto* edit = new TOvStatusValueEdit(spec.Decimals, QString::fromUtf8(spec.Prefix),
+                                          QString::fromUtf8(spec.Suffix));
+      edit->setReadOnly(false);
+      edit->setMinimumWidth(kEditWidth);
+      connect(edit, &QLineEdit::textChanged, this, &TOvAppPageSettings::ControlChangeEvent);
+      fBindings.push_back(spec.Kind == EOvSettingsCtl::Real ? OvBindReal(edit, caption, field)
+                                                            : OvBindInteger(edit, caption, field));
+      control = edit;
+      break;
+    }
+    case EOvSettingsCtl::Check:
+    case EOvSettingsCtl::StatusField:
+    case EOvSettingsCtl::Inverted: {
+      auto* check = new QCheckBox(QString::fromUtf8(spec.Text));
+      connect(check, &QCheckBox::toggled, this, &TOvAppPageSettings::ControlChangeEvent);
+      if (spec.Kind == EOvSettingsCtl::Check)
+        fBindings.push_back(OvBindCheck(check, caption, field));
+      else if (spec.Kind == EOvSettingsCtl::StatusField)
+        fBindings.push_back(OvBindStatusField(check, caption, field, spec.Decimals));
+      else
+        fBindings.push_back(OvBindInverted(check, caption, field));
+      control = check;
+      break;
+    }
+    case EOvSettingsCtl::Spin: {
+      auto* spin = new QSpinBox();
+      connect(spin, &QSpinBox::valueChanged, this, &TOvAppPageSettings::ControlChangeEvent);
+      fBindings.push_back(OvBindSpin(spin, caption, field));
+      uXcvrBeaconIdSpn = spin;
+      control = spin;
+      break;
+    }
+    case EOvSettingsCtl::List: {
+      auto* list = new QComboBox();
+      connect(list, &QComboBox::currentIndexChanged, this, &TOvAppPageSettings::ControlChangeEvent);
+      const bool isMode = field.Key == std::string("StatusMode");
+      fBindings.push_back(
+          OvBindList(list, caption, field, isMode ? OvSettingsModeExtraText : OvSettingsBaudText));
+      if (isMode)
+        uStatusModeCbo = list;
+      else if (field.Key == std::string("ComUartMainBaud"))
+        uComMainBaudCbo = list;
+      else
+        uComAuxBaudCbo = list;
+      control = list;
+      break;
+    }
+  }
+  control->setObjectName(name);
+  if (spec.Hint) control->setToolTip(QString::fromUtf8(spec.Hint));
+  return control;
+}
+
+QPushButton* TOvAppPageSettings::NewButton(const QString& name, const QString& caption,
+                                           const QString& hint,
+                                           void (TOvAppPageSettings::*slot)()) {
+  auto* button = new QPushButton(caption);
+  button->setObjectName(name);
+  if (!hint.isEmpty()) button->setToolTip(hint);
+  connect(button, &QPushButton::clicked, this, slot);
+  return button;
+}
+
+void TOvAppPageSettings::AddRow(QGridLayout* grid, const QString& caption,
+                                const std::vector<QWidget*>& controls, const char* info,
+                                const char* infoName, const char* note) {
+  const int row = grid->rowCount();
+  grid->addWidget(new QLabel(caption), row, 0);
+  auto* line = new QHBoxLayout();
+  if (controls.size() > static_cast<size_t>(kChecksPerLine) + 1) {
+    // Many check boxes: a small grid of their own.
+    auto* boxes = new QWidget();
+    auto* boxGrid = new QGridLayout(boxes);
+    boxGrid->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < controls.size(); ++i)
+      boxGrid->addWidget(controls[i], static_cast<int>(i) / kChecksPerLine,
+                         static_cast<int>(i) % kChecksPerLine);
+    line->addWidget(boxes);
+  } else {
+    for (QWidget* control : controls) line->addWidget(control);
+  }
+  if (note) line->addWidget(new QLabel(QString::fromUtf8(note)));
+  if (info) {
+    auto* icon = new QLabel();
+    icon->setObjectName(QLatin1String(infoName));
+    icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxInformation)
+                        .pixmap(kInfoIconSize, kInfoIconSize));
+    icon->setToolTip(QString::fromUtf8(info));
+    line->addWidget(icon);
+  }
+  line->addStretch(1);
+  grid->addLayout(line, row, 1, 1, 3);
+}
+
+std::vector<QWidget*> TOvAppPageSettings::GroupButtons(EOvSettingsGroupButtons buttons) {
+  switch (buttons) {
+    case EOvSettingsGroupButtons::Magnetometer:
+      return {NewButton(QStringLiteral("uAhrsMagCalcBtn"), QStringLiteral("Calcualte"),
+                        QStringLiteral("Calculates Magnetometer calibrations values from the "
+                                       "current buffer contents."),
+                        &TOvAppPageSettings::uAhrsMagCalcBtnClick),
+              NewButton(QStringLiteral("uAhrsMagResetBtn"), QStringLiteral("Reset Buffer"),
+                        QStringLiteral("Clears the Magnetometer dyanmic calibration buffer "
+                                       "contents."),
+                        &TOvAppPageSettings::uAhrsMagResetBtnClick),
+              NewButton(QStringLiteral("uAhrsMagDefaultBtn"), QStringLiteral("Defaults"), QString(),
+                        &TOvAppPageSettings::uAhrsMagDefaultBtnClick)};
+    case EOvSettingsGroupButtons::Accelerometer:
+      return {NewButton(QStringLiteral("uAhrsAccCalBtn"), QStringLiteral("Calcualte"),
+                        QStringLiteral("Calculates Accelerometer calibration values from the "
+                                       "current Min/Max limits."),
+                        &TOvAppPageSettings::uAhrsAccCalBtnClick),
+              NewButton(QStringLiteral("uAhrsAccResetBtn"), QStringLiteral("Reset Limits"),
+                        QStringLiteral("Clears the Accelerometer Min/Max limits back to zero."),
+                        &TOvAppPageSettings::uAhrsAccResetBtnClick),
+              NewButton(QStringLiteral("uAhrsAccDefaultBtn"), QStringLiteral("Defaults"),
+                        QStringLiteral("Sets the Accelerometer calibration values back to their "
+                                       "defaults."),
+                        &TOvAppPageSettings::uAhrsAccDefaultBtnClick)};
+    case EOvSettingsGroupButtons::None:
+      break;
+  }
+  return {};
+}
+
+QWidget* TOvAppPageSettings::BuildTab(const QString& name,
+                                      const std::vector<TOvSettingsGroupSpec>& groups,
+                                      QWidget* top) {
+  auto* tab = new QWidget();
+  tab->setObjectName(name);
+  auto* column = new QVBoxLayout(tab);
+  if (top) column->addWidget(top);
+  for (const TOvSettingsGroupSpec& group : groups) {
+    QGridLayout* grid = nullptr;
+    column->addWidget(NewGroup(QString::fromUtf8(group.Caption), grid));
+    for (const TOvSettingsRowSpec& row : group.Rows) {
+      std::vector<QWidget*> controls;
+      for (const TOvSettingsCtlSpec& spec : row.Controls) controls.push_back(NewControl(spec));
+      AddRow(grid, QString::fromUtf8(row.Caption), controls, row.Info, row.InfoName, row.Note);
+    }
+    if (group.Buttons != EOvSettingsGroupButtons::None)
+      AddRow(grid, QString(), GroupButtons(group.Buttons));
+  }
+  column->addStretch(1);
+  return tab;
+}
+
+QWidget* TOvAppPageSettings::BuildInfoGroup() {
+  QGridLayout* grid = nullptr;
+  QGroupBox* group = NewGroup(QStringLiteral("Information"), grid);
+  struct TInfo {
+    const char* Caption;
+    const char* Name;
+    QLineEdit* TOvAppPageSettings::*Edit;
+  };
+  static const TInfo infos[] = {
+      {"Hardware", "uInfoHardwareEdt", &TOvAppPageSettings::uInfoHardwareEdt},
+      {"Bootloader Firmware", "uInfoBootEdt", &TOvAppPageSettings::uInfoBootEdt},
+      {"Application Firmware", "uInfoAppEdt", &TOvAppPageSettings::uInfoAppEdt},
+      {"Uptime", "uInfoUptimeEdt", &TOvAppPageSettings::uInfoUptimeEdt},
+  };
+  for (const TInfo& i : infos) {
+    auto* edit = new QLineEdit();
+    edit->setObjectName(QLatin1String(i.Name));
+    edit->setReadOnly(true);
+    this->*i.Edit = edit;
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(QLatin1String(i.Caption)), row, 0);
+    grid->addWidget(edit, row, 1, 1, 3);
+  }
+  return group;
+}
+
+QWidget* TOvAppPageSettings::BuildBeaconTab() {
+  return BuildTab(QStringLiteral("uBeaconTab"), OvSettingsBeaconGroups(), BuildInfoGroup());
+}
+
+QWidget* TOvAppPageSettings::BuildCommsTab() {
+  return BuildTab(QStringLiteral("uCommsTab"), OvSettingsCommsGroups());
+}
+
+QWidget* TOvAppPageSettings::BuildXcvrTab() {
+  return BuildTab(QStringLiteral("uXcvrTab"), OvSettingsXcvrGroups());
+}
+
+QWidget* TOvAppPageSettings::BuildAhrsTab() {
+  return BuildTab(QStringLiteral("uAhrsTab"), OvSettingsAhrsGroups());
+}
+
+QWidget* TOvAppPageSettings::BuildButtons() {
+  auto* bar = new QWidget();
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  uSettingsDefaultsBtn =
+      NewButton(QStringLiteral("uSettingsDefaultsBtn"), QStringLiteral("Defaults"), QString(),
+                &TOvAppPageSettings::uSettingsDefaultsBtnClick);
+  uSettingsLoadBtn = NewButton(QStringLiteral("uSettingsLoadBtn"), QStringLiteral("Load"),
+                               QString(), &TOvAppPageSettings::uSettingsLoadBtnClick);
+  uSettingsSaveBtn = NewButton(QStringLiteral("uSettingsSaveBtn"), QStringLiteral("Save"),
+                               QString(), &TOvAppPageSettings::uSettingsSaveBtnClick);
+  uSettingsApplyBtn = NewButton(QStringLiteral("uSettingsApplyBtn"), QStringLiteral("Apply"),
+                                QString(), &TOvAppPageSettings::uSettingsApplyBtnClick);
+  uSettingsReadBtn = NewButton(QStringLiteral("uSettingsReadBtn"), QStringLiteral("Read"),
+                               QString(), &TOvAppPageSettings::uSettingsReadBtnClick);
+  uSettingsErrorLbl = new QLabel();
+  uSettingsErrorLbl->setObjectName(QStringLiteral("uSettingsErrorLbl"));
+  uSettingsErrorLbl->setStyleSheet(QStringLiteral("color: #b00000;"));
+  row->addWidget(uSettingsDefaultsBtn);
+  row->addSpacing(16);
+  row->addWidget(uSettingsLoadBtn);
+  row->addWidget(uSettingsSaveBtn);
+  row->addStretch(1);
+  row->addWidget(uSettingsErrorLbl);
+  row->addWidget(uSettingsApplyBtn);
+  row->addWidget(uSettingsReadBtn);
+  return bar;
+}
