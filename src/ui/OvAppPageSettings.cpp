@@ -127,6 +127,7 @@ void TOvAppPageSettings::ShowBeaconInfo() {
 
 void TOvAppPageSettings::SettingsToControls() {
   FillControls(true);
+  ShowNotice(QString());
 }
 
 void TOvAppPageSettings::FillControls(bool all) {
@@ -134,10 +135,7 @@ void TOvAppPageSettings::FillControls(bool all) {
   TOvFormEventsBlock quiet(*this);
   for (const auto& binding : fBindings)
     if (all || !binding->Touched()) binding->Fill(settings);
-  if (all) {
-    uSettingsErrorLbl->clear();
-    ShowNotice(QString());
-  }
+  if (all) uSettingsErrorLbl->clear();
 }
 
 void TOvAppPageSettings::ShowNotice(const QString& text) {
