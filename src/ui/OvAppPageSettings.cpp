@@ -155,7 +155,7 @@ void TOvAppPageSettings::ReportFileIssues(const QString& file,
     const bool named = std::any_of(issues.begin(), issues.end(),
                                    [&field](const auto& issue) { return issue.Key == field.Key; });
     if (!named) continue;
-    binding->SetInvalid(true);
+    binding->MarkNotFitting();
     // A value its control cannot offer (a beacon identifier of 99) goes nowhere until the
     // operator chooses one.
     const double value = field.Get(settings);

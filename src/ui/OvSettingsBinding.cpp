@@ -30,6 +30,7 @@ void TOvSettingsBinding::Fill(const TOvCmdSettings& settings) {
   fFill(settings);
   fFilled = fState();
   fHold.clear();
+  fNotFitting = false;
   SetInvalid(false);
 }
 
@@ -41,7 +42,8 @@ bool TOvSettingsBinding::Store(TOvCmdSettings& settings, QString& reason) const 
 }
 
 void TOvSettingsBinding::SetInvalid(bool invalid) {
-  const QString style = invalid ? QStringLiteral("background-color: #ffc8c8;") : QString();
+  const QString style =
+      invalid || fNotFitting ? QStringLiteral("background-color: #ffc8c8;") : QString();
   if (fControl->styleSheet() != style) fControl->setStyleSheet(style);
 }
 

@@ -47,8 +47,14 @@ class TOvSettingsBinding {
   // Stores the control's value when touched; an untouched control leaves the record alone,
   // unless it is held (below), which stops the store with the hold's reason.
   bool Store(TOvCmdSettings& settings, QString& reason) const;
-  // Marks the control as holding a value that does not convert or did not fit.
+  // Marks the control as holding a value that does not convert (the mark of a value that did
+  // not fit, below, stays until the next fill).
   void SetInvalid(bool invalid);
+  // Marks the control as showing a value that did not fit where it came from (a file).
+  void MarkNotFitting() {
+    fNotFitting = true;
+    SetInvalid(true);
+  }
   // Until the operator changes the control, its value may not be stored as it is.
   void Hold(const QString& reason) { fHold = reason; }
 
@@ -61,6 +67,7 @@ class TOvSettingsBinding {
   TStore fStore;
   QVariant fFilled;
   QString fHold;
+  bool fNotFitting = false;
 };
 
 using TOvSettingsBindings = std::vector<std::unique_ptr<TOvSettingsBinding>>;

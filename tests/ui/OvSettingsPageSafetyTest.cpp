@@ -193,6 +193,7 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   EXPECT_TRUE(Written().empty());
   EXPECT_EQ(fPage->uSettingsErrorLbl->text(),
             "Beacon ID holds 99 from the file, which does not fit: choose a value.");
+  EXPECT_FALSE(Edit("uEnvVosEdt")->styleSheet().isEmpty());  // still marked after the attempt
   fPage->uXcvrBeaconIdSpn->setValue(50);  // still outside what an identifier can be
   Click(fPage->uSettingsApplyBtn);
   EXPECT_TRUE(Written().empty());
