@@ -137,6 +137,16 @@ std::vector<std::string> OvCmdSettingsDiff(const TOvCmdSettings& sent, const TOv
   return keys;
 }
 
+std::vector<std::string> OvCmdSettingsOutOfRange(const TOvCmdSettings& settings) {
+  std::vector<std::string> keys;
+  for (const TOvSettingsField& f : OvSettingsFields()) {
+    if (f.IsAddress()) continue;
+    const double v = f.Get(settings);
+    if (!(v >= f.Min() && v <= f.Max())) keys.emplace_back(f.Key);
+  }
+  return keys;
+}
+
 TOvCmdSettings OvCmdSettingsAsSent(const TOvCmdSettings& settings) {
   TOvCmdSettings s = settings;
   for (const TOvSettingsField& f : OvSettingsFields()) {

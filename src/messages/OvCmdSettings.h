@@ -25,8 +25,9 @@ class TOvCmdMsgTx;
 // Baud rate code of the beacon's serial ports, one byte; values outside the list travel as
 // they are.
 // A settings-file value that did not fit its field: the key, the text the file holds and the
-// value the record took instead (the key's default for a text that is not a number, or not a
-// finite one in the wire field's range; the low bits that fit for an integer too wide).
+// value the record took (the key's default for a text that is not a finite number the member
+// can hold; the low bits that fit for an integer too wide; the value itself, kept, for a number
+// beyond what the wire field carries — OvCmdSettingsOutOfRange names those before a send).
 struct TOvCmdSettingsFileIssue {
   std::string Key, Text, Used;
 };
@@ -115,6 +116,11 @@ std::vector<std::string> OvCmdSettingsDiff(const TOvCmdSettings& sent, const TOv
 // scaled fields rounded, flag values to their bits). Comparing this, not the record itself,
 // with the settings read back after an apply names only the fields the beacon changed.
 TOvCmdSettings OvCmdSettingsAsSent(const TOvCmdSettings& settings);
+
+// The settings-file keys of the fields whose values are not finite or lie outside what their
+// wire field carries (a beacon identifier outside 1 to 15 among them), in settings-file order.
+// A record with any such field would not reach the beacon as it is.
+std::vector<std::string> OvCmdSettingsOutOfRange(const TOvCmdSettings& settings);
 
 // Size of the record on the wire, in bytes.
 constexpr int OV_SETTINGS_WIRE_SIZE = 110;

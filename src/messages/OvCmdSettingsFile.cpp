@@ -62,9 +62,9 @@ void SetDefault(const TOvSettingsField& f, TOvCmdSettings& s) {
 }
 
 // Reads one key into the record. A value that is present but does not fit is reported: a text
-// that is not a number (or not a finite one), a real outside what its wire field carries (both
-// give the default), an integer outside its field's range (its low bits are kept, as the
-// record's width holds them), an address that is not in its normal form.
+// that is not a number, or not a finite one in the member's type (the default is used), a real
+// outside what its wire field carries (kept), an integer outside its field's range (its low
+// bits are kept, as the record's width holds them), an address that is not in its normal form.
 void ReadKey(const TKvIniFile& ini, const std::string& section, const TOvSettingsField& f,
              TOvCmdSettings& s, std::vector<TOvCmdSettingsFileIssue>* issues) {
   if (!ini.ValueExists(section, f.Key)) {
@@ -83,9 +83,12 @@ void ReadKey(const TKvIniFile& ini, const std::string& section, const TOvSetting
         f.Ref(s));
     fits = SameTextIgnoringCase(Trimmed(text), f.Text(s));
   } else if (f.IsReal()) {
+    // Not a number, or not one the member can hold (1e40 in a single): the default. A number
+    // the member holds but the wire field cannot carry is kept as it is and reported.
     const double v = ini.ReadFloat(section, f.Key, std::nan(""));
+    f.Set(s, std::isnan(v) ? f.FileDefault : v);
+    if (!std::isfinite(f.Get(s))) f.Set(s, f.FileDefault);
     fits = !std::isnan(v) && v >= f.Min() && v <= f.Max();
-    f.Set(s, fits ? v : f.FileDefault);
   } else {
     // Two different defaults tell a malformed text from a number.
     const int32_t v = ini.ReadInteger(section, f.Key, 0);

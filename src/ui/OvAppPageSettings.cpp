@@ -205,6 +205,9 @@ bool TOvAppPageSettings::ControlsToSettings() {
 // ---- events ----
 
 void TOvAppPageSettings::ControlChangeEvent() {
+  if (FormEventsEnabled())
+    for (const auto& binding : fBindings)
+      if (binding->Control() == sender()) binding->Changed();
   fSettingsChanged = fSettingsChanged || FormEventsEnabled();
   if (uSettingsApplyBtn) uSettingsApplyBtn->setEnabled(fSettingsChanged);
 }

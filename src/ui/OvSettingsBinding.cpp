@@ -30,12 +30,13 @@ void TOvSettingsBinding::Fill(const TOvCmdSettings& settings) {
   fFill(settings);
   fFilled = fState();
   fHold.clear();
+  fStoreAlways = false;
   fNotFitting = false;
   SetInvalid(false);
 }
 
 bool TOvSettingsBinding::Store(TOvCmdSettings& settings, QString& reason) const {
-  if (Touched()) return fStore(settings, reason);
+  if (Touched() || fStoreAlways) return fStore(settings, reason);
   if (fHold.isEmpty()) return true;
   reason = fHold;
   return false;

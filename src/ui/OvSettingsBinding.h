@@ -57,6 +57,12 @@ class TOvSettingsBinding {
   }
   // Until the operator changes the control, its value may not be stored as it is.
   void Hold(const QString& reason) { fHold = reason; }
+  // The operator changed the control: a held control stores its value from now on, even if
+  // the operator changes it back to what was shown.
+  void Changed() {
+    if (!fHold.isEmpty()) fStoreAlways = true;
+    fHold.clear();
+  }
 
  private:
   QWidget* fControl;
@@ -67,6 +73,7 @@ class TOvSettingsBinding {
   TStore fStore;
   QVariant fFilled;
   QString fHold;
+  bool fStoreAlways = false;
   bool fNotFitting = false;
 };
 

@@ -169,12 +169,12 @@ TEST_F(OvCmdSettingsFileIssues, ValuesThatDoNotFitAreNamedWithWhatWasUsed) {
       {"EnvVos=-inf", "EnvVos", "-inf", "1475"},
       {"EnvVos=infinity", "EnvVos", "infinity", "1475"},
       {"EnvVos=1e999", "EnvVos", "1e999", "1475"},
-      {"EnvVos=70000", "EnvVos", "70000", "1475"},
-      {"EnvSalinity=-1", "EnvSalinity", "-1", "0"},
-      {"EnvPressureOffset=3e6", "EnvPressureOffset", "3e6", "0"},
+      {"EnvVos=70000", "EnvVos", "70000", "70000"},
+      {"EnvSalinity=-1", "EnvSalinity", "-1", "-1"},
+      {"EnvPressureOffset=3e6", "EnvPressureOffset", "3e6", "3000000"},
       {"AhrsCalMagHardX=NaN", "AhrsCalMagHardX", "NaN", "0"},
       {"AhrsCalMagSoftY=1e40", "AhrsCalMagSoftY", "1e40", "1"},
-      {"AhrsOffsetRoll=4000", "AhrsOffsetRoll", "4000", "0"},
+      {"AhrsOffsetRoll=4000", "AhrsOffsetRoll", "4000", "4000"},
       {"XcvrAttitudeYaw=abc", "XcvrAttitudeYaw", "abc", "0"},
       {"EnvVosAuto=yes", "EnvVosAuto", "yes", "1"},
       {"ComNetIpAddr=300.1.1.1", "ComNetIpAddr", "300.1.1.1", "44.1.1.1"},
@@ -190,6 +190,19 @@ TEST_F(OvCmdSettingsFileIssues, ValuesThatDoNotFitAreNamedWithWhatWasUsed) {
     EXPECT_EQ(issues[0].Used, c.used);
     EXPECT_EQ(OvSettingsFieldByKey(c.key)->Text(s), c.used);  // the record holds what is named
   }
+}
+
+// Values the record holds but the wire cannot carry are kept by a load and named before a send.
+TEST_F(OvCmdSettingsFileIssues, KeptValuesBeyondTheWireAreNamedAsOutOfRange) {
+  TOvCmdSettings s;
+  Load("EnvVos=1e40\nXcvrBeaconId=99\nAhrsOffsetRoll=4000\nEnvSalinity=35\n", s);
+  EXPECT_EQ(s.EnvVos, 1e40);
+  EXPECT_EQ(OvCmdSettingsOutOfRange(s),
+            (std::vector<std::string>{"EnvVos", "AhrsOffsetRoll", "XcvrBeaconId"}));
+  Load("", s);
+  EXPECT_TRUE(OvCmdSettingsOutOfRange(s).empty());  // the file defaults all fit
+  s.AhrsCal.Mag.HardY = std::nanf("");
+  EXPECT_EQ(OvCmdSettingsOutOfRange(s), std::vector<std::string>{"AhrsCalMagHardY"});
 }
 
 TEST_F(OvCmdSettingsFileIssues, ValuesThatFitAreNotReported) {

@@ -175,7 +175,8 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   fFile = fDir.filePath("odd.beacon");
   QFile file(fFile);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[BeaconSettings]\nXcvrBeaconId=99\nEnvVos=nan\nEnvSalinity=35.5\n");
+  file.write(
+      "[BeaconSettings]\nXcvrBeaconId=99\nEnvVos=nan\nEnvSalinity=35.5\nAhrsOffsetRoll=4000\n");
   file.close();
   ReceiveSettings(BeaconRecord());
   Click(fPage->uSettingsLoadBtn);
@@ -188,12 +189,23 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   EXPECT_FALSE(Edit("uEnvVosEdt")->styleSheet().isEmpty());
   EXPECT_TRUE(Edit("uEnvSalinityEdt")->styleSheet().isEmpty());
 
+  // Every value no control can offer as it is must be chosen before anything is sent: first
+  // the mounting roll of 4000 (kept, beyond what the wire carries) behind "Inverted", where
+  // choosing what the box shows counts, then the beacon identifier.
   ClearWrites();
   Click(fPage->uSettingsApplyBtn);
   EXPECT_TRUE(Written().empty());
   EXPECT_EQ(fPage->uSettingsErrorLbl->text(),
-            "Beacon ID holds 99 from the file, which does not fit: choose a value.");
+            "Orientation holds 4000 from the file, which does not fit: choose a value.");
   EXPECT_FALSE(Edit("uEnvVosEdt")->styleSheet().isEmpty());  // still marked after the attempt
+  QCheckBox* inverted = Find<QCheckBox>("uAhrsInvertedChk");
+  EXPECT_TRUE(inverted->isChecked());
+  inverted->click();
+  inverted->click();
+  Click(fPage->uSettingsApplyBtn);
+  EXPECT_TRUE(Written().empty());
+  EXPECT_EQ(fPage->uSettingsErrorLbl->text(),
+            "Beacon ID holds 99 from the file, which does not fit: choose a value.");
   fPage->uXcvrBeaconIdSpn->setValue(50);  // still outside what an identifier can be
   Click(fPage->uSettingsApplyBtn);
   EXPECT_TRUE(Written().empty());
@@ -204,6 +216,8 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   EXPECT_EQ(fApp->BeaconSettings().XcvrBeaconId, 15);
   EXPECT_EQ(fApp->BeaconSettings().EnvVos, 1475.0);
   EXPECT_EQ(fApp->BeaconSettings().EnvSalinity, 35.5);
+  EXPECT_EQ(fApp->BeaconSettings().AhrsOffset.Roll, 180.0f);
+  EXPECT_TRUE(OvCmdSettingsOutOfRange(fApp->BeaconSettings()).empty());
 }
 
 TEST_F(OvAppPageSettingsTest, ApplyNamesTheFieldsTheBeaconDidNotTake) {
