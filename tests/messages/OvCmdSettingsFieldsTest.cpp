@@ -205,6 +205,31 @@ TEST_F(OvCmdSettingsFileIssues, KeptValuesBeyondTheWireAreNamedAsOutOfRange) {
   EXPECT_EQ(OvCmdSettingsOutOfRange(s), std::vector<std::string>{"AhrsCalMagHardY"});
 }
 
+// Every key with every hostile text: the record stays finite and the key is reported; the field
+// holds its default, or (a 40-digit number in a double) the number, named as beyond the wire.
+TEST_F(OvCmdSettingsFileIssues, HostileTextsInEveryKeyLeaveTheRecordFinite) {
+  const std::string forty(40, '9');
+  const std::vector<std::string> hostile = {
+      "nan",   "-nan",   "NAN", "nan(7)",    "inf", "-inf", "Infinity",
+      "1e999", "-1e999", forty, "-" + forty, "",    "   ",  "\xd9\xa3\xd9\xa5",
+      "1 2",   "0x"};
+  for (const TOvSettingsField& f : OvSettingsFields()) {
+    if (f.IsAddress()) continue;
+    for (const std::string& text : hostile) {
+      SCOPED_TRACE(std::string(f.Key) + "=<" + text + ">");
+      TOvCmdSettings s;
+      const auto issues = Load(std::string(f.Key) + "=" + text + "\n", s);
+      for (const TOvSettingsField& g : OvSettingsFields()) EXPECT_TRUE(std::isfinite(g.Get(s)));
+      ASSERT_EQ(issues.size(), 1u);
+      EXPECT_EQ(issues[0].Key, f.Key);
+      // The default, or a number kept as read that is named as beyond the wire.
+      if (f.Get(s) != f.FileDefault) {
+        EXPECT_EQ(OvCmdSettingsOutOfRange(s), std::vector<std::string>{f.Key});
+      }
+    }
+  }
+}
+
 TEST_F(OvCmdSettingsFileIssues, ValuesThatFitAreNotReported) {
   TOvCmdSettings s;
   const auto issues = Load(
