@@ -13,6 +13,7 @@
 #include "../tests/messages/TestLines.h"
 #include "core/OvJournalText.h"
 #include "messages/OvCmdMsgRegister.h"
+#include "messages/OvCmdSettingsMsg.h"
 #include "protocol/OvCmdProc.h"
 #include "util/KvCrc.h"
 #include "util/KvHex.h"
@@ -192,6 +193,22 @@ std::string AcousticReplies() {
   return text;
 }
 
+// SETTINGS_GET reply: the whole settings record (110 bytes), read at every connect and apply.
+std::string SettingsReply() {
+  TOvCmdSettings s;
+  s.EnvVos = 1482.3;
+  s.EnvSalinity = 35.3;
+  s.AhrsCal.Mag.Soft0 = s.AhrsCal.Mag.Soft1 = s.AhrsCal.Mag.Soft2 = 1.0f;
+  s.XcvrBeaconId = 3;
+  s.XcvrUsblUseAhrs = true;
+  TOvCmdMsgTxSettingsSet tx;
+  tx.SetSettings(s);
+  tx.EncodeStr(true);
+  std::vector<uint8_t> bytes = tx.Bytes();
+  bytes[0] = static_cast<uint8_t>(EOvCmdId::SETTINGS_GET);
+  return Line(bytes);
+}
+
 // A busy link: status reports with every group, fixes, a USBL trace and acoustic replies.
 std::string MixedTraffic() {
   std::string text;
@@ -219,6 +236,19 @@ void BM_DecodeAcousticReplies(benchmark::State& state) {
   RunDecode(state, AcousticReplies(), Catalogue);
 }
 BENCHMARK(BM_DecodeAcousticReplies);
+
+void BM_DecodeSettingsReply(benchmark::State& state) {
+  RunDecode(state, SettingsReply(), Catalogue);
+}
+BENCHMARK(BM_DecodeSettingsReply);
+
+// Encoding the SETTINGS_SET request of an apply.
+void BM_EncodeSettingsSet(benchmark::State& state) {
+  TOvCmdMsgTxSettingsSet tx;
+  tx.SetSettings(TOvCmdSettings());
+  for (auto _ : state) benchmark::DoNotOptimize(tx.EncodeStr(true));
+}
+BENCHMARK(BM_EncodeSettingsSet);
 
 void BM_DecodeMixedTraffic(benchmark::State& state) {
   RunDecode(state, MixedTraffic(), Catalogue);

@@ -5,9 +5,11 @@
 //
 // One key per field (flag bits as separate Booleans), integers in decimal (read also as
 // "0x…" hexadecimal), Booleans as 1 and 0, reals with up to 15 significant digits, the MAC
-// address as six hexadecimal groups joined by "-" and IPv4 addresses in dotted form. Reading
-// stores each integer in its field's width without a range test; a key that is absent or
-// does not convert gives its default, so a file without the section gives the default record.
+// address as six hexadecimal groups joined by "-" and IPv4 addresses in dotted form. The keys,
+// their order and their defaults are those of the record's field table (OvCmdSettingsFields.h).
+// Reading stores each integer in its field's width; a key that is absent, or whose text is not
+// a finite number the field can hold, gives its default, so a file without the section gives
+// the default record. Every value present that did not fit is reported to the caller.
 
 // The section used when none is named.
 extern const char* const OV_SETTINGS_FILE_SECTION;  // "BeaconSettings"
