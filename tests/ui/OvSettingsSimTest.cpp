@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -88,6 +89,8 @@ TEST_F(OvSettingsSimTest, AppliedEditReachesTheBeaconAndNothingElseChanges) {
   EXPECT_EQ(OvSimPortBeacon()->Settings(), expected);
   EXPECT_EQ(OvSimPortBeacon()->SavedSettings(), expected);
   EXPECT_EQ(salinity->text(), "12.5 ppt");
+  // The read-back matched what was sent: nothing is reported as not taken.
+  EXPECT_TRUE(fSettingsPage->uSettingsNoticeLbl->text().isEmpty());
 }
 
 TEST_F(OvSettingsSimTest, StatusReportsFillTheStatusPage) {
