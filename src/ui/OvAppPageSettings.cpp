@@ -151,17 +151,21 @@ void TOvAppPageSettings::ReportFileIssues(const QString& file,
   OvApp->JournalAdd(JRNL_ERROR, text.toStdString());
   const TOvCmdSettings& settings = OvApp->BeaconSettings();
   for (const auto& binding : fBindings) {
-    const TOvSettingsField& field = binding->Field();
-    const bool named = std::any_of(issues.begin(), issues.end(),
-                                   [&field](const auto& issue) { return issue.Key == field.Key; });
-    if (!named) continue;
-    binding->MarkNotFitting();
-    // A value its control cannot offer (a beacon identifier of 99) goes nowhere until the
-    // operator chooses one.
-    const double value = field.Get(settings);
-    if (value < field.Min() || value > field.Max())
-      binding->Hold(QStringLiteral("holds %1 from the file, which does not fit: choose a value")
-                        .arg(QString::fromStdString(field.Text(settings))));
+    for (const TOvSettingsField* field : binding->Covers()) {
+      const bool named = std::any_of(issues.begin(), issues.end(), [field](const auto& issue) {
+        return issue.Key == field->Key;
+      });
+      if (!named) continue;
+      binding->MarkNotFitting();
+      // A value its control cannot offer (a beacon identifier of 99, a yaw offset of 4000
+      // behind "Inverted") goes nowhere until the operator chooses one.
+      const double value = field->Get(settings);
+      if (!(value >= field->Min() && value <= field->Max())) {
+        binding->Hold(QStringLiteral("holds %1 from the file, which does not fit: choose a value")
+                          .arg(QString::fromStdString(field->Text(settings))));
+        break;
+      }
+    }
   }
 }
 

@@ -22,6 +22,7 @@ TOvSettingsBinding::TOvSettingsBinding(QWidget* control, const QString& caption,
     : fControl(control),
       fCaption(caption),
       fField(field),
+      fCovers{&field},
       fFill(std::move(fill)),
       fState(std::move(state)),
       fStore(std::move(store)) {}
@@ -126,13 +127,16 @@ std::unique_ptr<TOvSettingsBinding> OvBindStatusField(QCheckBox* check, const QS
 
 std::unique_ptr<TOvSettingsBinding> OvBindInverted(QCheckBox* check, const QString& caption,
                                                    const TOvSettingsField& roll) {
-  return BindCheck(
+  auto binding = BindCheck(
       check, caption, roll, [](const TOvCmdSettings& s) { return s.AhrsOffset.Roll != 0.0f; },
       [](TOvCmdSettings& s, bool v) {
         s.AhrsOffset.Yaw = 0.0f;
         s.AhrsOffset.Pitch = 0.0f;
         s.AhrsOffset.Roll = v ? 180.0f : 0.0f;
       });
+  binding->SetCovers(
+      {OvSettingsFieldByKey("AhrsOffsetYaw"), OvSettingsFieldByKey("AhrsOffsetPitch"), &roll});
+  return binding;
 }
 
 std::unique_ptr<TOvSettingsBinding> OvBindSpin(QSpinBox* spin, const QString& caption,

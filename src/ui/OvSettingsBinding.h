@@ -39,6 +39,9 @@ class TOvSettingsBinding {
   const QString& Caption() const { return fCaption; }
   // The record field (for the mounting offset: its roll).
   const TOvSettingsField& Field() const { return fField; }
+  // Every record field the control writes (the mounting offset: yaw, pitch and roll).
+  const std::vector<const TOvSettingsField*>& Covers() const { return fCovers; }
+  void SetCovers(std::vector<const TOvSettingsField*> fields) { fCovers = std::move(fields); }
 
   // Fills the control, remembers its state and clears any mark.
   void Fill(const TOvCmdSettings& settings);
@@ -68,6 +71,7 @@ class TOvSettingsBinding {
   QWidget* fControl;
   QString fCaption;
   const TOvSettingsField& fField;
+  std::vector<const TOvSettingsField*> fCovers;
   TFill fFill;
   TState fState;
   TStore fStore;

@@ -176,7 +176,8 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   QFile file(fFile);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(
-      "[BeaconSettings]\nXcvrBeaconId=99\nEnvVos=nan\nEnvSalinity=35.5\nAhrsOffsetRoll=4000\n");
+      "[BeaconSettings]\nXcvrBeaconId=99\nEnvVos=nan\nEnvSalinity=35.5\nAhrsOffsetYaw=4000\n"
+      "AhrsOffsetRoll=180\n");
   file.close();
   ReceiveSettings(BeaconRecord());
   Click(fPage->uSettingsLoadBtn);
@@ -190,7 +191,7 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   EXPECT_TRUE(Edit("uEnvSalinityEdt")->styleSheet().isEmpty());
 
   // Every value no control can offer as it is must be chosen before anything is sent: first
-  // the mounting roll of 4000 (kept, beyond what the wire carries) behind "Inverted", where
+  // the mounting yaw of 4000 (kept, beyond what the wire carries) behind "Inverted", where
   // choosing what the box shows counts, then the beacon identifier.
   ClearWrites();
   Click(fPage->uSettingsApplyBtn);
@@ -216,7 +217,8 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   EXPECT_EQ(fApp->BeaconSettings().XcvrBeaconId, 15);
   EXPECT_EQ(fApp->BeaconSettings().EnvVos, 1475.0);
   EXPECT_EQ(fApp->BeaconSettings().EnvSalinity, 35.5);
-  EXPECT_EQ(fApp->BeaconSettings().AhrsOffset.Roll, 180.0f);
+  const TAttitudeF32 upsideDown{0.0f, 0.0f, 180.0f};
+  EXPECT_EQ(fApp->BeaconSettings().AhrsOffset, upsideDown);
   EXPECT_TRUE(OvCmdSettingsOutOfRange(fApp->BeaconSettings()).empty());
 }
 
