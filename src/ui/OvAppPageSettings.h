@@ -102,14 +102,14 @@ class TOvAppPageSettings : public TOvAppPage {
   QWidget* BuildCommsTab();
   QWidget* BuildXcvrTab();
   QWidget* BuildAhrsTab();
-  QWidget* BuildTab(const QString& name, const std::vector<TOvSettingsGroupSpec>& groups,
+  QWidget* BuildTab(const QString& name, const std::vector<TOvSettingsGroupDef>& groups,
                     QWidget* top = nullptr);
   QWidget* BuildInfoGroup();
   QWidget* BuildButtons();
 
   // Makes the control of a table entry, connects its change to ControlChangeEvent and adds its
   // binding.
-  QWidget* NewControl(const TOvSettingsCtlSpec& spec);
+  QWidget* NewControl(const TOvSettingsCtlDef& ctl);
   QPushButton* NewButton(const QString& name, const QString& caption, const QString& hint,
                          void (TOvAppPageSettings::*slot)());
   std::vector<QWidget*> GroupButtons(EOvSettingsGroupButtons buttons);

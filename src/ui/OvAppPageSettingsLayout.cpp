@@ -34,41 +34,41 @@ QGroupBox* NewGroup(const QString& caption, QGridLayout*& grid) {
 
 // The record field of a table entry; the table and the record's field table are built together,
 // so a key without a field is a programming error caught by the first page ever made.
-const TOvSettingsField& FieldOf(const TOvSettingsCtlSpec& spec) {
-  const TOvSettingsField* field = OvSettingsFieldByKey(spec.Key);
-  if (!field) throw std::logic_error(std::string("settings page: no record field ") + spec.Key);
+const TOvSettingsField& FieldOf(const TOvSettingsCtlDef& ctl) {
+  const TOvSettingsField* field = OvSettingsFieldByKey(ctl.Key);
+  if (!field) throw std::logic_error(std::string("settings page: no record field ") + ctl.Key);
   return *field;
 }
 
 }  // namespace
 
-QWidget* TOvAppPageSettings::NewControl(const TOvSettingsCtlSpec& spec) {
-  const TOvSettingsField& field = FieldOf(spec);
-  const QString name = QLatin1String(spec.Name);
-  const QString caption = QString::fromUtf8(spec.Caption);
+QWidget* TOvAppPageSettings::NewControl(const TOvSettingsCtlDef& ctl) {
+  const TOvSettingsField& field = FieldOf(ctl);
+  const QString name = QLatin1String(ctl.Name);
+  const QString caption = QString::fromUtf8(ctl.Caption);
   QWidget* control = nullptr;
-  switch (spec.Kind) {
+  switch (ctl.Kind) {
     case EOvSettingsCtl::Real:
     case EOvSettingsCtl::Integer: {
-      auto* edit = new TOvStatusValueEdit(spec.Decimals, QString::fromUtf8(spec.Prefix),
-                                          QString::fromUtf8(spec.Suffix));
+      auto* edit = new TOvStatusValueEdit(ctl.Decimals, QString::fromUtf8(ctl.Prefix),
+                                          QString::fromUtf8(ctl.Suffix));
       edit->setReadOnly(false);
       edit->setMinimumWidth(kEditWidth);
       connect(edit, &QLineEdit::textChanged, this, &TOvAppPageSettings::ControlChangeEvent);
-      fBindings.push_back(spec.Kind == EOvSettingsCtl::Real ? OvBindReal(edit, caption, field)
-                                                            : OvBindInteger(edit, caption, field));
+      fBindings.push_back(ctl.Kind == EOvSettingsCtl::Real ? OvBindReal(edit, caption, field)
+                                                           : OvBindInteger(edit, caption, field));
       control = edit;
       break;
     }
     case EOvSettingsCtl::Check:
     case EOvSettingsCtl::StatusField:
     case EOvSettingsCtl::Inverted: {
-      auto* check = new QCheckBox(QString::fromUtf8(spec.Text));
+      auto* check = new QCheckBox(QString::fromUtf8(ctl.Text));
       connect(check, &QCheckBox::toggled, this, &TOvAppPageSettings::ControlChangeEvent);
-      if (spec.Kind == EOvSettingsCtl::Check)
+      if (ctl.Kind == EOvSettingsCtl::Check)
         fBindings.push_back(OvBindCheck(check, caption, field));
-      else if (spec.Kind == EOvSettingsCtl::StatusField)
-        fBindings.push_back(OvBindStatusField(check, caption, field, spec.Decimals));
+      else if (ctl.Kind == EOvSettingsCtl::StatusField)
+        fBindings.push_back(OvBindStatusField(check, caption, field, ctl.Decimals));
       else
         fBindings.push_back(OvBindInverted(check, caption, field));
       control = check;
@@ -99,7 +99,7 @@ QWidget* TOvAppPageSettings::NewControl(const TOvSettingsCtlSpec& spec) {
     }
   }
   control->setObjectName(name);
-  if (spec.Hint) control->setToolTip(QString::fromUtf8(spec.Hint));
+  if (ctl.Hint) control->setToolTip(QString::fromUtf8(ctl.Hint));
   return control;
 }
 
@@ -177,18 +177,18 @@ std::vector<QWidget*> TOvAppPageSettings::GroupButtons(EOvSettingsGroupButtons b
 }
 
 QWidget* TOvAppPageSettings::BuildTab(const QString& name,
-                                      const std::vector<TOvSettingsGroupSpec>& groups,
+                                      const std::vector<TOvSettingsGroupDef>& groups,
                                       QWidget* top) {
   auto* tab = new QWidget();
   tab->setObjectName(name);
   auto* column = new QVBoxLayout(tab);
   if (top) column->addWidget(top);
-  for (const TOvSettingsGroupSpec& group : groups) {
+  for (const TOvSettingsGroupDef& group : groups) {
     QGridLayout* grid = nullptr;
     column->addWidget(NewGroup(QString::fromUtf8(group.Caption), grid));
-    for (const TOvSettingsRowSpec& row : group.Rows) {
+    for (const TOvSettingsRowDef& row : group.Rows) {
       std::vector<QWidget*> controls;
-      for (const TOvSettingsCtlSpec& spec : row.Controls) controls.push_back(NewControl(spec));
+      for (const TOvSettingsCtlDef& ctl : row.Controls) controls.push_back(NewControl(ctl));
       AddRow(grid, QString::fromUtf8(row.Caption), controls, row.Info, row.InfoName, row.Note);
     }
     if (group.Buttons != EOvSettingsGroupButtons::None)

@@ -5,39 +5,39 @@ namespace {
 using K = EOvSettingsCtl;
 using B = EOvSettingsGroupButtons;
 
-TOvSettingsCtlSpec Real(const char* name, const char* key, const char* caption, int decimals,
-                        const char* prefix, const char* suffix) {
+TOvSettingsCtlDef Real(const char* name, const char* key, const char* caption, int decimals,
+                       const char* prefix, const char* suffix) {
   return {K::Real, name, key, caption, "", decimals, prefix, suffix, nullptr};
 }
 
-TOvSettingsCtlSpec Integer(const char* name, const char* key, const char* caption,
-                           const char* prefix, const char* suffix) {
+TOvSettingsCtlDef Integer(const char* name, const char* key, const char* caption,
+                          const char* prefix, const char* suffix) {
   return {K::Integer, name, key, caption, "", 0, prefix, suffix, nullptr};
 }
 
-TOvSettingsCtlSpec Check(const char* name, const char* key, const char* caption,
-                         const char* text = "Enabled") {
+TOvSettingsCtlDef Check(const char* name, const char* key, const char* caption,
+                        const char* text = "Enabled") {
   return {K::Check, name, key, caption, text, 0, "", "", nullptr};
 }
 
-TOvSettingsCtlSpec StatusField(const char* name, const char* text, int bit) {
+TOvSettingsCtlDef StatusField(const char* name, const char* text, int bit) {
   return {K::StatusField, name, "StatusFields", text, text, bit, "", "", nullptr};
 }
 
-TOvSettingsCtlSpec List(const char* name, const char* key, const char* caption) {
+TOvSettingsCtlDef List(const char* name, const char* key, const char* caption) {
   return {K::List, name, key, caption, "", 0, "", "", nullptr};
 }
 
-TOvSettingsRowSpec Row(const char* caption, std::vector<TOvSettingsCtlSpec> controls,
-                       const char* info = nullptr, const char* infoName = nullptr,
-                       const char* note = nullptr) {
+TOvSettingsRowDef Row(const char* caption, std::vector<TOvSettingsCtlDef> controls,
+                      const char* info = nullptr, const char* infoName = nullptr,
+                      const char* note = nullptr) {
   return {caption, std::move(controls), info, infoName, note};
 }
 
 }  // namespace
 
-const std::vector<TOvSettingsGroupSpec>& OvSettingsBeaconGroups() {
-  static const std::vector<TOvSettingsGroupSpec> groups = {
+const std::vector<TOvSettingsGroupDef>& OvSettingsBeaconGroups() {
+  static const std::vector<TOvSettingsGroupDef> groups = {
       {"Environment",
        {Row("Pressure Offset",
             {Real("uEnvPressureOffsetEdt", "EnvPressureOffset", "Pressure Offset", 3, "", " Bar")}),
@@ -66,8 +66,8 @@ const std::vector<TOvSettingsGroupSpec>& OvSettingsBeaconGroups() {
   return groups;
 }
 
-const std::vector<TOvSettingsGroupSpec>& OvSettingsCommsGroups() {
-  static const std::vector<TOvSettingsGroupSpec> groups = {
+const std::vector<TOvSettingsGroupDef>& OvSettingsCommsGroups() {
+  static const std::vector<TOvSettingsGroupDef> groups = {
       {"Serial Ports",
        {Row("Main Port Baud Rate",
             {List("uComMainBaudCbo", "ComUartMainBaud", "Main Port Baud Rate")}),
@@ -78,8 +78,8 @@ const std::vector<TOvSettingsGroupSpec>& OvSettingsCommsGroups() {
   return groups;
 }
 
-const std::vector<TOvSettingsGroupSpec>& OvSettingsXcvrGroups() {
-  static const std::vector<TOvSettingsGroupSpec> groups = {
+const std::vector<TOvSettingsGroupDef>& OvSettingsXcvrGroups() {
+  static const std::vector<TOvSettingsGroupDef> groups = {
       {"Configuration",
        {Row("Beacon ID",
             {{K::Spin, "uXcvrBeaconIdSpn", "XcvrBeaconId", "Beacon ID", "", 0, "", "",
@@ -140,8 +140,8 @@ const std::vector<TOvSettingsGroupSpec>& OvSettingsXcvrGroups() {
   return groups;
 }
 
-const std::vector<TOvSettingsGroupSpec>& OvSettingsAhrsGroups() {
-  static const std::vector<TOvSettingsGroupSpec> groups = {
+const std::vector<TOvSettingsGroupDef>& OvSettingsAhrsGroups() {
+  static const std::vector<TOvSettingsGroupDef> groups = {
       {"Magnetometer Calibration (Heading)",
        {Row("Magnetic Calibration",
             {Check("uAhrsMagValidChk", "AhrsCalMagValid", "Magnetic Calibration", "Valid")}),

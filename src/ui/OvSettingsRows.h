@@ -16,7 +16,7 @@ enum class EOvSettingsCtl {
   List          // drop-down list of codes
 };
 
-struct TOvSettingsCtlSpec {
+struct TOvSettingsCtlDef {
   EOvSettingsCtl Kind;
   const char* Name;     // object name
   const char* Key;      // the record field's settings-file key
@@ -28,9 +28,9 @@ struct TOvSettingsCtlSpec {
   const char* Hint;  // tool tip of the control itself
 };
 
-struct TOvSettingsRowSpec {
+struct TOvSettingsRowDef {
   const char* Caption;
-  std::vector<TOvSettingsCtlSpec> Controls;
+  std::vector<TOvSettingsCtlDef> Controls;
   const char* Info;      // tool tip of an information icon after the controls
   const char* InfoName;  // that icon's object name
   const char* Note;      // a plain text after the controls
@@ -39,14 +39,14 @@ struct TOvSettingsRowSpec {
 // Calibration buttons that end a group.
 enum class EOvSettingsGroupButtons { None, Magnetometer, Accelerometer };
 
-struct TOvSettingsGroupSpec {
+struct TOvSettingsGroupDef {
   const char* Caption;
-  std::vector<TOvSettingsRowSpec> Rows;
+  std::vector<TOvSettingsRowDef> Rows;
   EOvSettingsGroupButtons Buttons;
 };
 
 // The groups of each tab below its fixed parts, top to bottom.
-const std::vector<TOvSettingsGroupSpec>& OvSettingsBeaconGroups();
-const std::vector<TOvSettingsGroupSpec>& OvSettingsCommsGroups();
-const std::vector<TOvSettingsGroupSpec>& OvSettingsXcvrGroups();
-const std::vector<TOvSettingsGroupSpec>& OvSettingsAhrsGroups();
+const std::vector<TOvSettingsGroupDef>& OvSettingsBeaconGroups();
+const std::vector<TOvSettingsGroupDef>& OvSettingsCommsGroups();
+const std::vector<TOvSettingsGroupDef>& OvSettingsXcvrGroups();
+const std::vector<TOvSettingsGroupDef>& OvSettingsAhrsGroups();
