@@ -133,8 +133,12 @@ void TOvAppPageSettings::SettingsToControls() {
 void TOvAppPageSettings::FillControls(bool all) {
   const TOvCmdSettings settings = OvApp ? OvApp->BeaconSettings() : TOvCmdSettings();
   TOvFormEventsBlock quiet(*this);
-  for (const auto& binding : fBindings)
-    if (all || !binding->Touched()) binding->Fill(settings);
+  for (const auto& binding : fBindings) {
+    if (all)
+      binding->Fill(settings);
+    else
+      binding->Refresh(settings);
+  }
   if (all) uSettingsErrorLbl->clear();
 }
 

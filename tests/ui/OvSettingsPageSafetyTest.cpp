@@ -189,6 +189,8 @@ TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoi
   EXPECT_FALSE(fPage->uXcvrBeaconIdSpn->styleSheet().isEmpty());
   EXPECT_FALSE(Edit("uEnvVosEdt")->styleSheet().isEmpty());
   EXPECT_TRUE(Edit("uEnvSalinityEdt")->styleSheet().isEmpty());
+  fPage->FormUpdate();  // a tab switch keeps the marks and what they stop
+  EXPECT_FALSE(fPage->uXcvrBeaconIdSpn->styleSheet().isEmpty());
 
   // Every value no control can offer as it is must be chosen before anything is sent: first
   // the mounting yaw of 4000 (kept, beyond what the wire carries) behind "Inverted", where
