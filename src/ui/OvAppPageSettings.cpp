@@ -27,8 +27,8 @@ const char* const kReadQuestion =
 const char* const kDefaultsQuestion =
     "Are you sure you want to reset settings back to their factory defaults?";
 const char* const kReadAgainNotice =
-    "The beacon's settings were read again; your changes have not been applied yet and are "
-    "kept. Controls you did not change show the beacon's values.";
+    "The beacon's settings were read again. The page still shows your changes, which have not "
+    "been applied: Apply sends what is shown, Read shows the beacon's settings.";
 
 // Position of a record field in the settings file order, which is the order the controls are
 // converted in.
@@ -87,7 +87,7 @@ void TOvAppPageSettings::DoFormCreate() {
 void TOvAppPageSettings::DoFormUpdate() {
   ShowBeaconInfo();
   // Showing the page again (a tab switch) must not throw away what the operator typed.
-  FillControls(!fSettingsChanged);
+  if (!fSettingsChanged) FillControls();
   uSettingsApplyBtn->setEnabled(fSettingsChanged);
 }
 
@@ -104,7 +104,7 @@ void TOvAppPageSettings::HandleBeaconNotify(TKvAppNotification& notification) {
       fSettingsAsked = false;
       SettingsToControls();
     } else {
-      // Unasked (a reconnect): the edits stay; FormUpdate refreshes the other controls.
+      // Unasked (a reconnect): the page and what Apply would send stay as they are.
       ShowNotice(QLatin1String(kReadAgainNotice));
     }
     if (fApplied) {
@@ -126,20 +126,15 @@ void TOvAppPageSettings::ShowBeaconInfo() {
 }
 
 void TOvAppPageSettings::SettingsToControls() {
-  FillControls(true);
+  FillControls();
   ShowNotice(QString());
 }
 
-void TOvAppPageSettings::FillControls(bool all) {
-  const TOvCmdSettings settings = OvApp ? OvApp->BeaconSettings() : TOvCmdSettings();
+void TOvAppPageSettings::FillControls() {
+  fBase = OvApp ? OvApp->BeaconSettings() : TOvCmdSettings();
   TOvFormEventsBlock quiet(*this);
-  for (const auto& binding : fBindings) {
-    if (all)
-      binding->Fill(settings);
-    else
-      binding->Refresh(settings);
-  }
-  if (all) uSettingsErrorLbl->clear();
+  for (const auto& binding : fBindings) binding->Fill(fBase);
+  uSettingsErrorLbl->clear();
 }
 
 void TOvAppPageSettings::ShowNotice(const QString& text) {
@@ -153,7 +148,7 @@ void TOvAppPageSettings::ReportFileIssues(const QString& file,
   const QString text = OvSettingsFileIssuesText(file, issues);
   ShowNotice(text);
   OvApp->JournalAdd(JRNL_ERROR, text.toStdString());
-  const TOvCmdSettings& settings = OvApp->BeaconSettings();
+  const TOvCmdSettings& settings = fBase;
   for (const auto& binding : fBindings) {
     for (const TOvSettingsField* field : binding->Covers()) {
       const bool named = std::any_of(issues.begin(), issues.end(), [field](const auto& issue) {
@@ -184,7 +179,7 @@ void TOvAppPageSettings::VerifyApplied(const TOvCmdSettings& sent, const TOvCmdS
 
 bool TOvAppPageSettings::ControlsToSettings() {
   if (!OvApp) return false;
-  TOvCmdSettings settings = OvApp->BeaconSettings();
+  TOvCmdSettings settings = fBase;
   const TOvSettingsBinding* first = nullptr;
   QString firstReason;
   for (const auto& binding : fBindings) {

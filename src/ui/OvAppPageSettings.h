@@ -8,10 +8,11 @@
 // operator did not touch (TOvSettingsBinding). An edit that does not convert stops Apply and
 // Save, and the page names it.
 //
-// Unapplied edits are never thrown away unasked: while there are any, only Read, Defaults,
-// Load and the settings read back after the operator's own Apply, Read or Defaults refill
-// every control. Settings that arrive otherwise (a reconnect) refill only the controls the
-// operator has not changed, and the page says that the beacon was read again. After an Apply
+// Unapplied changes are never thrown away unasked: while there are any, only Read, Defaults,
+// Load and the settings read back after the operator's own Apply, Read or Defaults refill the
+// controls. Settings that arrive otherwise (a reconnect) change nothing on the page but a
+// notice that the beacon was read again, and Apply still sends what the page shows: the
+// record the controls were filled from with the operator's changes. After an Apply
 // the read-back is compared with what was sent, and every field the beacon did not take is
 // named in the journal and in a message box. A file load names the values that did not fit
 // and marks their controls.
@@ -117,8 +118,8 @@ class TOvAppPageSettings : public TOvAppPage {
   void AddRow(QGridLayout* grid, const QString& caption, const std::vector<QWidget*>& controls,
               const char* info = nullptr, const char* infoName = nullptr,
               const char* note = nullptr);
-  // Fills every control (all) or only those the operator has not changed.
-  void FillControls(bool all);
+  // Fills every control from BeaconSettings, which becomes the page's base record.
+  void FillControls();
   void ShowNotice(const QString& text);
   // Names and marks the values of a loaded file that did not fit.
   void ReportFileIssues(const QString& file, const std::vector<TOvCmdSettingsFileIssue>& issues);
@@ -132,6 +133,9 @@ class TOvAppPageSettings : public TOvAppPage {
   bool fSettingsAsked = false;
   // The record sent by the last Apply, until its read-back arrives.
   std::optional<TOvCmdSettings> fApplied;
+  // The record the controls were last filled from; Apply and Save store the controls into it,
+  // so settings that arrive unasked never mix with what the page shows.
+  TOvCmdSettings fBase;
   TOvSettingsBindings fBindings;
   TOvSettingsDialogs fDialogs;
 };

@@ -36,13 +36,6 @@ void TOvSettingsBinding::Fill(const TOvCmdSettings& settings) {
   SetInvalid(false);
 }
 
-void TOvSettingsBinding::Refresh(const TOvCmdSettings& settings) {
-  if (Touched()) return;
-  const QVariant shown = fFilled;
-  fFill(settings);
-  if (fState() != shown) Fill(settings);
-}
-
 bool TOvSettingsBinding::Store(TOvCmdSettings& settings, QString& reason) const {
   if (Touched() || fStoreAlways) return fStore(settings, reason);
   if (fHold.isEmpty()) return true;

@@ -45,8 +45,6 @@ class TOvSettingsBinding {
 
   // Fills the control, remembers its state and clears any mark.
   void Fill(const TOvCmdSettings& settings);
-  // Fills an untouched control; its marks stay unless what it shows changes.
-  void Refresh(const TOvCmdSettings& settings);
   // The operator changed the control since it was last filled.
   bool Touched() const { return fState() != fFilled; }
   // Stores the control's value when touched; an untouched control leaves the record alone,

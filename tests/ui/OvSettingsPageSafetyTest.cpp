@@ -144,29 +144,36 @@ TEST_F(OvAppPageSettingsTest, ShowingThePageAgainKeepsEdits) {
   EXPECT_EQ(Written()[0], SettingsSetBytes(expected));
 }
 
-// Settings that arrive unasked (a reconnect) keep the edits, move the untouched controls to the
-// beacon's values, and say so; Apply then sends the new record with the edits.
-TEST_F(OvAppPageSettingsTest, UnaskedSettingsKeepEditsAndSaySo) {
+// Settings that arrive unasked (a reconnect) change nothing the page shows, only a notice says
+// so; Apply sends what is shown, loaded values included.
+TEST_F(OvAppPageSettingsTest, UnaskedSettingsKeepWhatThePageShowsAndSaySo) {
   ReceiveSettings(BeaconRecord());
+  TOvCmdSettings loaded = BeaconRecord();
+  loaded.XcvrRangeTmo = 2000;
+  fFile = fDir.filePath("loaded.beacon");
+  ASSERT_TRUE(loaded.ToIniFile(fFile.toStdString()));
+  Click(fPage->uSettingsLoadBtn);
   Type("uEnvSalinityEdt", "35.3");
   TOvCmdSettings other = BeaconRecord();
   other.EnvVos = 1500.0;
   other.XcvrBeaconId = 5;
   ReceiveSettings(other);
+  fPage->FormUpdate();
   EXPECT_EQ(Edit("uEnvSalinityEdt")->text(), "35.3");
-  EXPECT_EQ(Edit("uEnvVosEdt")->text(), "1500.0 m/s");
-  EXPECT_EQ(fPage->uXcvrBeaconIdSpn->value(), 5);
+  EXPECT_EQ(Edit("uEnvVosEdt")->text(), "1475.0 m/s");
+  EXPECT_EQ(Edit("uXcvrRangeTmoEdt")->text(), "2000 m");
+  EXPECT_EQ(fPage->uXcvrBeaconIdSpn->value(), 3);
   EXPECT_TRUE(fPage->SettingsChanged());
   EXPECT_TRUE(fPage->uSettingsApplyBtn->isEnabled());
   EXPECT_TRUE(fPage->uSettingsNoticeLbl->isVisibleTo(fPage.get()));
   EXPECT_TRUE(fPage->uSettingsNoticeLbl->text().contains("read again"));
   ClearWrites();
   Click(fPage->uSettingsApplyBtn);
-  other.EnvSalinity = 35.3;
+  loaded.EnvSalinity = 35.3;
   ASSERT_FALSE(Written().empty());
-  EXPECT_EQ(Written()[0], SettingsSetBytes(other));
+  EXPECT_EQ(Written()[0], SettingsSetBytes(loaded));
   // The read-back the apply asked for replaces every control and clears the notice.
-  ReceiveSettings(other);
+  ReceiveSettings(loaded);
   EXPECT_FALSE(fPage->SettingsChanged());
   EXPECT_FALSE(fPage->uSettingsNoticeLbl->isVisibleTo(fPage.get()));
 }
