@@ -1,9 +1,11 @@
 #include "core/OvApp.h"
 
 #include <QString>
+#include <cstdio>
 
 #include "core/OvCaptureRecorder.h"
 #include "core/OvCaptureReplayPort.h"
+#include "core/OvCmdSwitches.h"
 #include "core/OvComPortSettings.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvComPorts.h"
@@ -140,18 +142,25 @@ void TOvApp::RouteSettingsEvents() {
 }
 
 void TOvApp::ReadCommandLine() {
+  // A switch that is not known, or whose value does not convert, is named on standard error
+  // and in the log, and changes nothing.
+  for (const std::string& problem : OvCmdLineProblems(fSettings->AppParams())) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    fLog->Add(logWarning, QString::fromStdString(problem));
+  }
   for (const TKvAppCmdLineParam& param : fSettings->AppParams()) {
+    if (!OvCmdSwitchUsable(param)) continue;
     const QString name = param.Switch.trimmed().toUpper();
     if (name == "E") {
       fSettings->SetEngineering(true);
     } else if (name == "MIN") {
       fLog->Add(logInfo, "Running minimised.");
       fStartMinimised = true;
-    } else if (name == "PORT" && !param.Value.isEmpty()) {
-      fSettings->SerialPort().SetPortName(param.Value.toStdString());
-    } else if (name == "BAUD" && !param.Value.isEmpty()) {
-      fSettings->SerialPort().SetBaudRate(
-          TKvComPort::GetBaudRate(param.Value.toStdString(), false));
+    } else if (name == "PORT") {
+      // For this run only: a pseudo-terminal named here is gone after the run.
+      fSettings->UsePortForRun(param.Value.toStdString());
+    } else if (name == "BAUD") {
+      fSettings->UseBaudForRun(TKvComPort::GetBaudRate(param.Value.toStdString(), false));
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
@@ -308,14 +309,21 @@ void TOvMainFrm::UpdatePortCombo() {
 
 void TOvMainFrm::UpdateBaudCombo() {
   TOvFormEventsBlock block(*this);
+  // A rate outside the list (from the command line or the INI file) is shown as an extra
+  // entry, so the list never shows another rate than the port uses.
+  const int listed = static_cast<int>(std::size(kBaudRates));
+  while (uCommsBaudCombo->count() > listed) uCommsBaudCombo->removeItem(listed);
   uCommsBaudCombo->setCurrentIndex(0);
   const uint32_t value = TKvComPort::GetBaudValue(OvApp->Settings()->SerialPort().BaudRate());
   for (int i = 0; i < uCommsBaudCombo->count(); ++i) {
     if (uCommsBaudCombo->itemText(i).trimmed().toUInt() == value) {
       uCommsBaudCombo->setCurrentIndex(i);
-      break;
+      return;
     }
   }
+  if (value == 0) return;
+  uCommsBaudCombo->addItem(QString::number(value));
+  uCommsBaudCombo->setCurrentIndex(listed);
 }
 
 void TOvMainFrm::uCommsOpenBtnClick() {
@@ -342,13 +350,13 @@ void TOvMainFrm::uCommsPortComboChange() {
     uCaptureControl->ChooseReplay();
     return;
   }
-  OvApp->Settings()->SerialPort().SetPortName(text.toStdString());
+  OvApp->Settings()->ChoosePort(text.toStdString());
   UpdateControls();
 }
 
 void TOvMainFrm::uCommsBaudComboChange() {
   if (!FormEventsEnabled() || uCommsBaudCombo->currentIndex() < 0) return;
-  OvApp->Settings()->SerialPort().SetBaudRate(
+  OvApp->Settings()->ChooseBaud(
       TKvComPort::GetBaudRate(uCommsBaudCombo->currentText().toStdString(), false));
   UpdateControls();
 }

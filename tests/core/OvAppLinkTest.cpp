@@ -184,16 +184,16 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
 namespace {
 
 TEST_F(AppLinkTest, StoredPortPathOpensDespiteUpperCasing) {
-  // The settings file stores port names upper-cased; device paths are matched on disk.
+  // Older versions stored port names upper-cased; device paths are matched on disk.
   TOvTestPty pty;
   ASSERT_TRUE(pty.Valid());
-  {
-    std::ofstream ini(fDir.filePath("app.ini").toStdString());
-    ini << "[Communications]\nPort=" << pty.SlavePath() << "\n";
-  }
-  CreateApp();
   std::string upper = pty.SlavePath();
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  {
+    std::ofstream ini(fDir.filePath("app.ini").toStdString());
+    ini << "[Communications]\nPort=" << upper << "\n";
+  }
+  CreateApp();
   EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), upper);
   fApp->CommsConnect();
   EXPECT_TRUE(fApp->ComPort()->Connected());
