@@ -98,6 +98,8 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   setWindowIcon(QIcon(TOvLogo::Pixmap(64)));
 
   CreatePages();
+  connect(fApp.get(), &TOvApp::LinkStateChanged, this, &TOvMainFrm::UpdateLinkState);
+  UpdateLinkState();
 
   FormEventsEnable(true);
   FormEventsDisable();
@@ -203,6 +205,10 @@ void TOvMainFrm::BuildControls() {
   tabs->addWidget(uTabPages);
   layout->addLayout(tabs, 1);
   layout->addWidget(pnlToolbar);
+  uLinkStateLbl = new QLabel;
+  uLinkStateLbl->setObjectName(QStringLiteral("uLinkStateLbl"));
+  uLinkStateLbl->setContentsMargins(12, 0, 12, 2);
+  layout->addWidget(uLinkStateLbl);
   setMinimumSize(kMinWidth, kMinHeight);
 
   uLogSaveDialog = new QFileDialog(this, QStringLiteral("Save Transceiver Log"));
@@ -271,7 +277,8 @@ void TOvMainFrm::UpdateControls() {
   uLogStartBtn->setChecked(fLog.Active());
   uLogStopBtn->setChecked(!fLog.Active());
 
-  const bool valid = OvApp->BeaconValid();
+  // While a failed port is awaited the pages keep their last readings.
+  const bool valid = OvApp->BeaconShown();
   const TOvCmdSettings& beacon = OvApp->BeaconSettings();
   const struct {
     TOvAppPage* Page;
@@ -286,6 +293,17 @@ void TOvMainFrm::UpdateControls() {
       {fFormFix, valid && beacon.XcvrUsblFixMsgs},
   };
   for (const auto& v : visibility) fPageManager->SetVisibleForm(v.Page, v.Visible);
+  UpdateLinkState();
+}
+
+void TOvMainFrm::UpdateLinkState() {
+  if (!OvApp) return;
+  const TOvLinkState state = OvApp->LinkState();
+  uLinkStateLbl->setText(QString::fromStdString(OvLinkStateText(state)));
+  // A link that is down while the operator expects it open stands out.
+  uLinkStateLbl->setStyleSheet(state.State == EOvLinkState::Reconnecting
+                                   ? QStringLiteral("color: #b00000; font-weight: bold;")
+                                   : QString());
 }
 
 void TOvMainFrm::UpdatePortList() {
