@@ -240,7 +240,9 @@ void TOvApp::CommsConnect() {
   fKeepPages = false;
   const std::string name = fSettings->SerialPort().PortName();
   // A replay chosen by name goes back to the stored port when it ends.
-  if (OvIsReplayPortName(name) && !fReplayReturn) {
+  if (!OvIsReplayPortName(name)) {
+    fReplayReturn.reset();
+  } else if (!fReplayReturn) {
     fReplayReturn = TReplayReturn{{fSettings->StoredSerialPort().PortName(), false, {}}, false};
   }
   JournalAdd(JRNL_INFO, "Opening serial port \"%s\"...", name.c_str());
