@@ -72,7 +72,10 @@ TEST_F(AppCmdLineTest, ASwitchThatDoesNotConvertChangesNothing) {
                                "/LOGENTRIES=-5", "/PORT=",  "/NOSUCH=1"};
   WriteIni("[Communications]\nPort=SIM\nBaudRate=4800\n");
   for (const char* param : cases) {
+    ::testing::internal::CaptureStderr();
     CreateApp(std::string("orvanetools ") + param);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(stderrText.find(std::string("\"") + param + "\""), std::string::npos) << stderrText;
     EXPECT_EQ(fApp->Settings()->SerialPort().BaudRate(), br4800) << param;
     EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), "SIM") << param;
     EXPECT_EQ(AppLog->Entries(), 2000) << param;
