@@ -3,10 +3,12 @@
 // which close it the same way so the settings and the log are saved).
 
 #include <QApplication>
+#include <memory>
 
 #include "core/OvApp.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvMainFrm.h"
+#include "ui/OvScreenshotTour.h"
 #include "ui/OvSignalClose.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
   OvRegisterSimPort();
   TOvMainFrm window;
   TOvSignalClose closer(&window);
+  // Pictures of every page for the documentation (scripts/screenshots).
+  std::unique_ptr<TOvScreenshotTour> tour;
+  const QString pictures = qEnvironmentVariable(TOvScreenshotTour::kEnvVar);
+  if (!pictures.isEmpty())
+    tour = std::make_unique<TOvScreenshotTour>(&window, window.uTabPages, pictures);
   if (OvApp->StartMinimised())
     window.showMinimized();
   else
