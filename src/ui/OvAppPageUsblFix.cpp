@@ -14,6 +14,7 @@
 #include "core/OvAppCodes.h"
 #include "core/OvSettings.h"
 #include "messages/OvCmdMsgAco.h"
+#include "ui/OvGridColumns.h"
 #include "ui/OvPlanPlot.h"
 
 namespace {
@@ -284,7 +285,18 @@ void TOvAppPageUsblFix::FixGridInit() {
   uFixGrid->verticalHeader()->setDefaultSectionSize(uFixGrid->fontMetrics().height() + 8);
   uFixGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uFixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (int c = 0; c < colCount; ++c) uFixGrid->setColumnWidth(c, kGridColumnWidth);
+  // Every column fits its header and its widest usual value; the first also its colour square.
+  const int square = uFixGrid->iconSize().width() > 0 ? uFixGrid->iconSize().width() + 6 : 22;
+  uFixGrid->setColumnWidth(
+      colBeacon, OvColumnWidthFor(uFixGrid, kGridColumnWidth, QStringLiteral("Beacon 15"), square));
+  uFixGrid->setColumnWidth(colVisible,
+                           OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[colVisible]));
+  for (const TFixColumn& col : kFixColumns) {
+    const QString widest = QString::asprintf(col.Format, -1234.5);
+    uFixGrid->setColumnWidth(
+        col.Column, std::max(OvColumnWidthFor(uFixGrid, kGridColumnWidth, widest),
+                             OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[col.Column])));
+  }
   for (int id = 1; id <= kBeaconCount; ++id) {
     const int row = id - 1;
     auto* name = new QTableWidgetItem(ColorSquare(BeaconColor(id)),

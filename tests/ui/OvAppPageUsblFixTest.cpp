@@ -68,8 +68,16 @@ TEST_F(OvAppPageUsblFixTest, StartsWithColouredRowsHeadersAndTheFixedSquarePlot)
   ASSERT_EQ(grid->rowCount(), 15);
   for (int c = 0; c < grid->columnCount(); ++c) {
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
-    EXPECT_EQ(grid->columnWidth(c), 80);
+    EXPECT_GE(grid->columnWidth(c), 80);
+    // Headers are never cut short.
+    EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(headers[c]) + 8);
   }
+  // "Beacon 10" to "Beacon 15" fit beside their colour squares, and so do the widest values.
+  const QFontMetrics metrics(grid->font());
+  EXPECT_GE(grid->columnWidth(TOvAppPageUsblFix::colBeacon),
+            metrics.horizontalAdvance(QStringLiteral("Beacon 15")) + 16 + 8);
+  EXPECT_GE(grid->columnWidth(TOvAppPageUsblFix::colVos),
+            metrics.horizontalAdvance(QStringLiteral("-1500.0 m/s")) + 8);
   const char* colors[] = {"#884400", "#ff0000", "#ff8800", "#ffff00", "#88ff00",
                           "#00ff00", "#00ff88", "#00ffff", "#0088ff", "#0000ff",
                           "#8800ff", "#ff00ff", "#ff0088", "#888888", "#444444"};
