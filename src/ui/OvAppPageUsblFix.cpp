@@ -4,8 +4,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,6 +22,10 @@
 #include "ui/OvPlanPlot.h"
 
 namespace {
+
+const char* const kGestureHint =
+    "Drag down-right: zoom in · drag up-left: back · right-drag: pan · "
+    "wheel: zoom at cursor · Home: fit · double-click: clear";
 
 // One colour per beacon identifier 1 to 15.
 constexpr QRgb kBeaconColors[TOvAppPageUsblFix::kBeaconCount] = {
@@ -91,9 +99,32 @@ void TOvAppPageUsblFix::BuildControls() {
   uFixSplitter->setChildrenCollapsible(false);
   layout->addWidget(uFixSplitter);
 
-  uFixPlot = new TOvPlanPlot(uFixSplitter);
+  // The plot, and under it the mouse gestures and the button that shows every beacon.
+  auto* plotPanel = new QWidget(uFixSplitter);
+  auto* plotLayout = new QVBoxLayout(plotPanel);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->setSpacing(2);
+  uFixPlot = new TOvPlanPlot(plotPanel);
   uFixPlot->setObjectName(QStringLiteral("uFixPlot"));
-  uFixSplitter->addWidget(uFixPlot);
+  plotLayout->addWidget(uFixPlot, 1);
+  auto* plotBar = new QHBoxLayout();
+  uFixHintLbl = new QLabel(QString::fromUtf8(kGestureHint), plotPanel);
+  uFixHintLbl->setObjectName(QStringLiteral("uFixHintLbl"));
+  uFixHintLbl->setForegroundRole(QPalette::PlaceholderText);
+  // One line that gives way (cut at its end) before the button does.
+  uFixHintLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  uFixHintLbl->setToolTip(QString::fromUtf8(kGestureHint));
+  plotBar->addWidget(uFixHintLbl, 1);
+  uFixFitBtn = new QPushButton(QStringLiteral("Fit"), plotPanel);
+  uFixFitBtn->setObjectName(QStringLiteral("uFixFitBtn"));
+  uFixFitBtn->setToolTip(QStringLiteral("Show every beacon (Home)"));
+  plotBar->addWidget(uFixFitBtn);
+  plotLayout->addLayout(plotBar);
+  uFixSplitter->addWidget(plotPanel);
+  auto* fitKey = new QShortcut(QKeySequence(Qt::Key_Home), this);
+  fitKey->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(fitKey, &QShortcut::activated, uFixPlot, &TOvPlanPlot::Fit);
+  connect(uFixFitBtn, &QPushButton::clicked, uFixPlot, &TOvPlanPlot::Fit);
 
   grpBeacons = new QGroupBox(QStringLiteral("Beacons"), uFixSplitter);
   grpBeacons->setObjectName(QStringLiteral("grpBeacons"));
@@ -157,6 +188,8 @@ void TOvAppPageUsblFix::DoFormCreate() {
     fBeaconId[i] =
         uFixPlot->AddSeries(EOvPlanPlotKind::Points, QStringLiteral("Beacon %1").arg(id), color, 1);
     uFixPlot->SetSeriesPointSize(fBeaconId[i], 8);
+    // A beacon outside the view shows as an arrow with its number at the plot's edge.
+    uFixPlot->SetSeriesMarker(fBeaconId[i], QString::number(id));
   }
   FixGridInit();
 }

@@ -82,8 +82,14 @@ void TOvPlanPlot::SeriesAdd(int index, const QPointF& point, const QString& labe
       dirty += DotRect(s, 0).toAlignedRect();
     }
   }
+  const bool wasOff =
+      !line && fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1));
   s.Add(point, label);
   if (!shown) return;
+  if (wasOff || (!line && fMarkers.contains(index) && !fView.contains(point))) {
+    update();  // an edge arrow appears, moves or goes
+    return;
+  }
   // What it gains; a track's segment covers the point that stood alone before it.
   const int n = s.Count();
   if (line) {
@@ -97,7 +103,13 @@ void TOvPlanPlot::SeriesAdd(int index, const QPointF& point, const QString& labe
 void TOvPlanPlot::SeriesClear(int index) {
   if (index < 0 || index >= SeriesCount()) return;
   TOvPlanPlotSeries& s = *fSeries[static_cast<size_t>(index)];
-  if (isVisible() && s.Visible()) UpdateRect(SeriesRect(s));
+  if (isVisible() && s.Visible()) {
+    // A dot outside the view takes its edge arrow with it.
+    if (fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1)))
+      update();
+    else
+      UpdateRect(SeriesRect(s));
+  }
   s.Clear();
 }
 
@@ -106,7 +118,11 @@ void TOvPlanPlot::SetSeriesVisible(int index, bool value) {
   TOvPlanPlotSeries& s = *fSeries[static_cast<size_t>(index)];
   if (s.Visible() == value) return;
   s.SetVisible(value);
-  if (isVisible()) UpdateRect(SeriesRect(s));
+  if (!isVisible()) return;
+  if (fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1)))
+    update();  // its edge arrow
+  else
+    UpdateRect(SeriesRect(s));
 }
 
 void TOvPlanPlot::SetSeriesLineWidth(int index, int value) {
@@ -148,6 +164,7 @@ void TOvPlanPlot::SetView(const QRectF& view) {
 void TOvPlanPlot::ZoomTo(const QRectF& values) {
   const QRectF r = values.normalized();
   if (!(r.width() > 0) || !(r.height() > 0)) return;
+  fWheelZooming = false;
   fZoomUndo.push_back(fView);
   // Equal spans on a square plot keep the metres per pixel equal.
   SetView(QRectF(r.left(), r.top(), r.height(), r.height()));
@@ -447,6 +464,7 @@ void TOvPlanPlot::paintEvent(QPaintEvent* event) {
       }
     }
   }
+  EdgeMarksDraw(p);
 }
 
 void TOvPlanPlot::Pan(double dx, double dy) {
@@ -455,6 +473,7 @@ void TOvPlanPlot::Pan(double dx, double dy) {
 }
 
 void TOvPlanPlot::mousePressEvent(QMouseEvent* event) {
+  fWheelZooming = false;
   if (event->button() == Qt::RightButton) {
     fPanning = true;
     fPanLast = event->position();
