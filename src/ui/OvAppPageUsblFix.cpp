@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
@@ -134,6 +135,8 @@ void TOvAppPageUsblFix::BuildControls() {
   uFixGrid->setObjectName(QStringLiteral("uFixGrid"));
   gridLayout->addWidget(uFixGrid);
   uFixSplitter->addWidget(grpBeacons);
+  // At least the designed height, and never less than its title and a row of the table need.
+  grpBeacons->setMinimumHeight(std::max(kGridMinHeight, grpBeacons->minimumSizeHint().height()));
   uFixSplitter->setStretchFactor(0, 3);
   uFixSplitter->setStretchFactor(1, 1);
 
