@@ -102,6 +102,7 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   setWindowIcon(QIcon(TOvLogo::Pixmap(64)));
 
   CreatePages();
+  BuildViewMenu();
 
   FormEventsEnable(true);
   FormEventsDisable();

@@ -23,6 +23,7 @@ class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class TOvAppPage;
@@ -136,6 +137,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
  private:
   void BuildControls();
   void BuildMenus();
+  void BuildViewMenu();
   void UpdateMenus();
   void CreatePages();
   void NotifyHandler(TKvAppNotification& notification);
@@ -143,6 +145,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   void LogStop();
 
   bool fDestroyed = false;
+  QMenu* fViewMenu = nullptr;
   std::unique_ptr<TOvPromptBox> fPrompt;
   std::unique_ptr<TOvApp> fApp;
   TKvPrompt* fPreviousPrompt = nullptr;

@@ -76,28 +76,9 @@ void TOvMainFrm::BuildMenus() {
   connect(uCaptureControl->uCaptureRecordBtn, &QPushButton::toggled, this,
           &TOvMainFrm::UpdateStatusBar);
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  view->setObjectName(QStringLiteral("uViewMenu"));
-  for (int i = 0; i < uTabPages->count(); ++i) {
-    const QByteArray name = "actViewPage" + QByteArray::number(i + 1);
-    QAction* action = NewAction(
-        view, name.constData(), uTabPages->tabText(i),
-        i < 9 ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)) : QKeySequence());
-    connect(action, &QAction::triggered, this, [this, i] {
-      if (uTabPages->isTabVisible(i)) uTabPages->setCurrentIndex(i);
-    });
-    actViewPages << action;
-  }
-  view->addSeparator();
-  actViewNextPage = NewAction(view, "actViewNextPage", QStringLiteral("&Next Page"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Tab));
-  actViewPrevPage = NewAction(view, "actViewPrevPage", QStringLiteral("&Previous Page"),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
-  // Shift+Tab arrives as Backtab from most keyboards, as Tab with Shift from some.
-  actViewPrevPage->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
-  connect(actViewNextPage, &QAction::triggered, this, [this] { SelectNextPage(1); });
-  connect(actViewPrevPage, &QAction::triggered, this, [this] { SelectNextPage(-1); });
+  // Its entries come with the pages (BuildViewMenu).
+  fViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  fViewMenu->setObjectName(QStringLiteral("uViewMenu"));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("uHelpMenu"));
@@ -121,6 +102,30 @@ void TOvMainFrm::BuildMenus() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   });
+}
+
+void TOvMainFrm::BuildViewMenu() {
+  QMenu* view = fViewMenu;
+  for (int i = 0; i < uTabPages->count(); ++i) {
+    const QByteArray name = "actViewPage" + QByteArray::number(i + 1);
+    QAction* action = NewAction(
+        view, name.constData(), uTabPages->tabText(i),
+        i < 9 ? QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)) : QKeySequence());
+    connect(action, &QAction::triggered, this, [this, i] {
+      if (uTabPages->isTabVisible(i)) uTabPages->setCurrentIndex(i);
+    });
+    actViewPages << action;
+  }
+  view->addSeparator();
+  actViewNextPage = NewAction(view, "actViewNextPage", QStringLiteral("&Next Page"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Tab));
+  actViewPrevPage = NewAction(view, "actViewPrevPage", QStringLiteral("&Previous Page"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+  // Shift+Tab arrives as Backtab from most keyboards, as Tab with Shift from some.
+  actViewPrevPage->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+  connect(actViewNextPage, &QAction::triggered, this, [this] { SelectNextPage(1); });
+  connect(actViewPrevPage, &QAction::triggered, this, [this] { SelectNextPage(-1); });
 }
 
 void TOvMainFrm::SelectNextPage(int step) {
