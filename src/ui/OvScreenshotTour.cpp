@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
@@ -90,7 +91,10 @@ bool TOvScreenshotTour::Grab(const QString& fileName) {
   QScreen* screen = fWindow->screen() ? fWindow->screen() : QGuiApplication::primaryScreen();
   const QPixmap picture = screen ? screen->grabWindow(fWindow->winId()) : fWindow->grab();
   const QString path = fFolder.filePath(fileName);
-  if (picture.isNull() || !picture.save(path)) {
+  // A palette of 256 colours keeps the committed pictures small; the window has few colours.
+  const QImage image =
+      picture.toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+  if (picture.isNull() || !image.save(path, "PNG", 0)) {
     std::fprintf(stderr, "screenshots: %s could not be written\n", qPrintable(path));
     return false;
   }
