@@ -4,9 +4,12 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "core/OvJournalText.h"
 #include "ui/OvJournalModel.h"
+#include "util/KvCsv.h"
 
 namespace {
 
@@ -20,13 +23,11 @@ QString DateTimeText(std::chrono::system_clock::time_point time) {
 QString CsvRecord(const TOvJournalEntry& entry, int id) {
   QStringList notes;
   for (const std::string& note : entry.Notes) notes << QString::fromStdString(note);
-  const QStringList cells = {QString::number(id), DateTimeText(entry.EntryTimestamp),
-                             QLatin1String(OvJournalTypeString(entry.EntryType)),
-                             QString::fromStdString(entry.EntryCaption),
-                             notes.join(QLatin1Char('\n'))};
-  QStringList quoted;
-  for (const QString& cell : cells) quoted << TOvJournalExport::CsvCell(cell);
-  return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  const std::vector<std::string> cells = {std::to_string(id),
+                                          DateTimeText(entry.EntryTimestamp).toStdString(),
+                                          OvJournalTypeString(entry.EntryType), entry.EntryCaption,
+                                          notes.join(QLatin1Char('\n')).toStdString()};
+  return QString::fromStdString(KvCsvJoin(cells)) + QStringLiteral("\r\n");
 }
 
 }  // namespace
@@ -34,15 +35,6 @@ QString CsvRecord(const TOvJournalEntry& entry, int id) {
 EOvJournalFormat TOvJournalExport::FormatOf(const QString& fileName) {
   return fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? EOvJournalFormat::Csv
                                                                         : EOvJournalFormat::Text;
-}
-
-QString TOvJournalExport::CsvCell(const QString& text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString TOvJournalExport::EntryText(const TOvJournalEntry& entry, int id) {

@@ -25,8 +25,6 @@ class TOvJournalExport {
                       const TFilter& include = TFilter());
   // One entry as the text format writes it (also what "Copy Row with Details" copies).
   static QString EntryText(const TOvJournalEntry& entry, int id);
-  // A CSV cell: quoted when it holds a comma, a quote or a line break, quotes doubled.
-  static QString CsvCell(const QString& text);
   // Writes the file; false with `error` set when it cannot.
   static bool Save(const TOvJournalModel& journal, const QString& fileName, QString& error,
                    const TFilter& include = TFilter());
