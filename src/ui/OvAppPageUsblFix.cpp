@@ -123,7 +123,8 @@ void TOvAppPageUsblFix::BuildControls() {
   plotLayout->addLayout(plotBar);
   uFixSplitter->addWidget(plotPanel);
   auto* fitKey = new QShortcut(QKeySequence(Qt::Key_Home), this);
-  fitKey->setContext(Qt::WidgetWithChildrenShortcut);
+  // Anywhere in the window while this page is shown.
+  fitKey->setContext(Qt::WindowShortcut);
   connect(fitKey, &QShortcut::activated, uFixPlot, &TOvPlanPlot::Fit);
   connect(uFixFitBtn, &QPushButton::clicked, uFixPlot, &TOvPlanPlot::Fit);
 
@@ -131,14 +132,19 @@ void TOvAppPageUsblFix::BuildControls() {
   grpBeacons->setObjectName(QStringLiteral("grpBeacons"));
   grpBeacons->setMinimumHeight(kGridMinHeight);
   auto* gridLayout = new QVBoxLayout(grpBeacons);
+  gridLayout->setContentsMargins(4, 2, 4, 4);
   uFixGrid = new QTableWidget(grpBeacons);
   uFixGrid->setObjectName(QStringLiteral("uFixGrid"));
+  // The header and a row, so the plot keeps the room on a small window.
+  uFixGrid->setMinimumHeight(3 * (uFixGrid->fontMetrics().height() + 8));
   gridLayout->addWidget(uFixGrid);
   uFixSplitter->addWidget(grpBeacons);
   // At least the designed height, and never less than its title and a row of the table need.
   grpBeacons->setMinimumHeight(std::max(kGridMinHeight, grpBeacons->minimumSizeHint().height()));
   uFixSplitter->setStretchFactor(0, 3);
   uFixSplitter->setStretchFactor(1, 1);
+  // Three parts plot to one part table from the start, not the table's own large size hint.
+  uFixSplitter->setSizes({3 * kGridMinHeight, kGridMinHeight});
 
   connect(uFixPlot, &TOvPlanPlot::DoubleClicked, this, &TOvAppPageUsblFix::uFixPlotDblClick);
 }
