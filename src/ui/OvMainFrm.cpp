@@ -67,7 +67,7 @@ QPushButton* MakeToggle(const QString& text, const char* name, QButtonGroup* gro
   // A click does not take the focus, whose frame would hide the button's down state.
   button->setFocusPolicy(Qt::TabFocus);
   // As wide as its text needs: the tool bar holds several groups side by side.
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Close")) + 28);
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Close")) + 18);
   group->addButton(button);
   return button;
 }
