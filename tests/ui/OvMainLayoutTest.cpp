@@ -114,6 +114,8 @@ TEST_F(OvMainLayoutTest, EveryPageAtTheFirstSizeGivesEveryControlItsMinimum) {
   // The window's smallest size is its layouts' own, which fits in the first size.
   EXPECT_LE(fWindow->minimumSizeHint().width(), fWindow->width());
   EXPECT_LE(fWindow->minimumSizeHint().height(), fWindow->height());
+  // And at twice the scale on a 1280-pixel-wide screen (640 device-independent pixels).
+  EXPECT_LE(fWindow->minimumSizeHint().width(), 640);
 
   QTabWidget* tabs = fWindow->uTabPages;
   for (int i = 0; i < tabs->count(); ++i) {
