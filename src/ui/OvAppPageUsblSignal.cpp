@@ -1,6 +1,7 @@
 #include "ui/OvAppPageUsblSignal.h"
 
 #include <QChart>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -173,6 +174,11 @@ void TOvAppPageUsblSignal::BuildSignalChart() {
   c->AxisX()->setLabelFormat(QStringLiteral("%.0f"));
   c->AxisY()->setTitleText(QStringLiteral("Signal Magnitude (x10^0)"));
   c->AxisY()->setLabelFormat(QStringLiteral("%.2f"));
+  // Tall enough for the value axis's whole title beside the plot (with a two-digit exponent),
+  // plus the horizontal axis's labels and title and the legend's row above.
+  const QFontMetrics titleMetrics(c->AxisY()->titleFont());
+  c->setMinimumHeight(titleMetrics.horizontalAdvance(QStringLiteral("Signal Magnitude (x10^-10)")) +
+                      6 * titleMetrics.height());
   c->AxisX()->setRange(0, 1);
   c->AxisY()->setRange(0, 1);
   TOvSignalChart::SetRoundTicks(c->AxisX(), kMaxTicks, 1.0);
