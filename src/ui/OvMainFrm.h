@@ -86,6 +86,8 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   QPushButton* uLogStartBtn;
   QPushButton* uLogStopBtn;
   QLabel* imgLogo;
+  // The link's state: open (port and baud), down and waiting to reconnect, or closed.
+  QLabel* uLinkStateLbl;
   QFileDialog* uLogSaveDialog;
   TOvCaptureControl* uCaptureControl;
   TOvMainStatus* uStatusBar;
@@ -143,6 +145,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   void NotifyHandler(TKvAppNotification& notification);
   void LogCmdMsg(const TOvCmdProcExecuteParams& params);
   void LogStop();
+  void UpdateLinkState();
 
   bool fDestroyed = false;
   QMenu* fViewMenu = nullptr;

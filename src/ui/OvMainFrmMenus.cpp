@@ -10,7 +10,6 @@
 #include <QtGlobal>
 
 #include "core/OvApp.h"
-#include "core/OvComPortSwitch.h"
 #include "core/OvSettings.h"
 #include "ui/OvAppPage.h"
 #include "ui/OvAppPageManager.h"
@@ -19,7 +18,6 @@
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvMainStatus.h"
-#include "util/KvComPort.h"
 
 namespace {
 
@@ -175,7 +173,7 @@ QString TOvMainFrm::AboutText() const {
 
 void TOvMainFrm::UpdateMenus() {
   if (!OvApp || !fPageManager) return;
-  const bool valid = OvApp->BeaconValid();
+  const bool valid = OvApp->BeaconShown();
   actFileLoadSettings->setEnabled(valid);
   actFileSaveSettings->setEnabled(valid);
   actFileXcvrLog->setChecked(fLog.Active());
@@ -187,12 +185,7 @@ void TOvMainFrm::UpdateMenus() {
 void TOvMainFrm::UpdateStatusBar() {
   if (!OvApp || !uStatusBar) return;
   TOvMainStatusState state;
-  state.Port = QString::fromStdString(OvApp->Settings()->SerialPort().PortName());
-  state.Baud = TKvComPort::GetBaudValue(OvApp->Settings()->SerialPort().BaudRate());
-  state.Link = OvApp->ComPort()->Connected() ? TOvLinkState::Open
-               : OvApp->Reconnecting()       ? TOvLinkState::Reconnecting
-                                             : TOvLinkState::Closed;
-  state.BeaconValid = OvApp->BeaconValid();
+  state.BeaconValid = OvApp->BeaconShown();
   state.BeaconId = OvApp->BeaconSettings().XcvrBeaconId;
   state.Info = OvApp->BeaconInfo();
   state.Logging = fLog.Active();

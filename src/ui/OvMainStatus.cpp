@@ -16,23 +16,13 @@ QLabel* NewLabel(const char* name) {
 TOvMainStatus::TOvMainStatus(QWidget* parent) : QStatusBar(parent) {
   setObjectName(QStringLiteral("uStatusBar"));
   setSizeGripEnabled(true);
-  uStatusLinkLbl = NewLabel("uStatusLinkLbl");
   uStatusBeaconLbl = NewLabel("uStatusBeaconLbl");
   uStatusLogLbl = NewLabel("uStatusLogLbl");
   uStatusRecordLbl = NewLabel("uStatusRecordLbl");
-  addWidget(uStatusLinkLbl);
   addWidget(uStatusBeaconLbl);
   addPermanentWidget(uStatusLogLbl);
   addPermanentWidget(uStatusRecordLbl);
   Show(TOvMainStatusState());
-}
-
-QString TOvMainStatus::LinkText(const TOvMainStatusState& state) {
-  const QString port = state.Port.isEmpty() ? QStringLiteral("No port") : state.Port;
-  const char* link = state.Link == TOvLinkState::Open           ? "open"
-                     : state.Link == TOvLinkState::Reconnecting ? "waiting to reconnect"
-                                                                : "closed";
-  return QStringLiteral("%1 @ %2: %3").arg(port).arg(state.Baud).arg(QLatin1String(link));
 }
 
 QString TOvMainStatus::BeaconText(const TOvMainStatusState& state) {
@@ -47,7 +37,6 @@ QString TOvMainStatus::BeaconText(const TOvMainStatusState& state) {
 }
 
 void TOvMainStatus::Show(const TOvMainStatusState& state) {
-  uStatusLinkLbl->setText(LinkText(state));
   const QString beacon = BeaconText(state);
   uStatusBeaconLbl->setText(beacon);
   uStatusBeaconLbl->setVisible(!beacon.isEmpty());

@@ -450,8 +450,10 @@ TEST_F(OvMainFrmTest, FirstSizeKeepsThePagesAreaBelowTheMenuAndAboveTheStatusBar
 TEST_F(OvMainFrmTest, StatusBarShowsTheLinkTheBeaconTheLogAndTheRecording) {
   CreateWindow();
   TOvMainStatus* status = fWindow->uStatusBar;
+  // The link's state leads the status bar.
+  EXPECT_EQ(fWindow->uLinkStateLbl->parentWidget(), status);
   ConnectSim();
-  EXPECT_EQ(status->uStatusLinkLbl->text(), "SIM @ 9600: open");
+  EXPECT_EQ(fWindow->uLinkStateLbl->text(), "Link: open on SIM at 9600 baud");
   const TOvCmdInfo& info = OvApp->BeaconInfo();
   EXPECT_EQ(status->uStatusBeaconLbl->text(), QString("Beacon %1, firmware v%2.%3.%4")
                                                   .arg(OvApp->BeaconSettings().XcvrBeaconId)
@@ -464,25 +466,12 @@ TEST_F(OvMainFrmTest, StatusBarShowsTheLinkTheBeaconTheLogAndTheRecording) {
   EXPECT_EQ(status->uStatusLogLbl->text(), "Xcvr log: on");
   EXPECT_TRUE(fWindow->actFileXcvrLog->isChecked());
   fWindow->uCommsCloseBtn->click();
-  EXPECT_EQ(status->uStatusLinkLbl->text(), "SIM @ 9600: closed");
+  EXPECT_EQ(fWindow->uLinkStateLbl->text(), "Link: closed");
   EXPECT_FALSE(status->uStatusBeaconLbl->isVisible());
 }
 
-TEST(OvMainStatusTest, LinkAndBeaconTexts) {
+TEST(OvMainStatusTest, BeaconTextNamesTheFirmwareRunning) {
   TOvMainStatusState state;
-  EXPECT_EQ(TOvMainStatus::LinkText(state), "No port @ 0: closed");
-  state.Port = "/dev/ttyUSB0";
-  state.Baud = 115200;
-  const struct {
-    TOvLinkState Link;
-    const char* Text;
-  } links[] = {{TOvLinkState::Open, "/dev/ttyUSB0 @ 115200: open"},
-               {TOvLinkState::Closed, "/dev/ttyUSB0 @ 115200: closed"},
-               {TOvLinkState::Reconnecting, "/dev/ttyUSB0 @ 115200: waiting to reconnect"}};
-  for (const auto& link : links) {
-    state.Link = link.Link;
-    EXPECT_EQ(TOvMainStatus::LinkText(state), link.Text);
-  }
   EXPECT_EQ(TOvMainStatus::BeaconText(state), "");  // not read yet
   state.BeaconValid = true;
   state.BeaconId = 4;
