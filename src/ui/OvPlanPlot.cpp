@@ -262,12 +262,22 @@ QRectF TOvPlanPlot::DotRect(const TOvPlanPlotSeries& s, int i) const {
   const double r = s.PointSize() / 2.0 + kDirtyMargin;
   QRectF rect(c.x() - r, c.y() - r, 2 * r, 2 * r);
   const QString& label = s.Label(i);
-  if (!label.isEmpty()) {
-    // As the paint places it: its baseline starts right of and above the dot.
-    const QPointF at(c.x() + s.PointSize() / 2.0 + 2, c.y() - s.PointSize() / 2.0 - 2);
-    rect |= Grown(LabelRect(label).translated(at), kDirtyMargin);
-  }
+  if (!label.isEmpty())
+    rect |= Grown(LabelRect(label).translated(LabelAt(c, s.PointSize(), label)), kDirtyMargin);
   return rect;
+}
+
+QPointF TOvPlanPlot::LabelAt(const QPointF& c, int pointSize, const QString& label) const {
+  // Right of and above the dot; left of it where that shows it whole and the right does not,
+  // below it where the plot's top would cut it.
+  const QRectF plot = Layout().Plot;
+  const QRectF box = LabelRect(label);
+  const double gap = pointSize / 2.0 + 2;
+  QPointF at(c.x() + gap, c.y() - gap);
+  if (at.x() + box.right() > plot.right() && c.x() - gap - box.width() >= plot.left())
+    at.setX(c.x() - gap - box.right());
+  if (at.y() + box.top() < plot.top()) at.setY(c.y() + gap - box.top());
+  return at;
 }
 
 QRectF TOvPlanPlot::LabelRect(const QString& label) const {
@@ -460,7 +470,7 @@ void TOvPlanPlot::paintEvent(QPaintEvent* event) {
       const QString& label = s->Label(i);
       if (!label.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QPointF(c.x() + r + 2, c.y() - r - 2), label);
+        p.drawText(LabelAt(c, s->PointSize(), label), label);
       }
     }
   }

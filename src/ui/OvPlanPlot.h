@@ -145,6 +145,8 @@ class TOvPlanPlot : public QWidget {
   QRectF SeriesRect(const TOvPlanPlotSeries& s) const;
   // A label's box with its baseline's start at the origin.
   QRectF LabelRect(const QString& label) const;
+  // Where a dot's label starts (its baseline's left end), for a dot at pixel `c`.
+  QPointF LabelAt(const QPointF& c, int pointSize, const QString& label) const;
   // Repaints a part of the widget (nothing while it is hidden: showing it paints it all).
   void UpdateRect(const QRectF& pixels);
   // Draws the tracks that reach `areas` (widget pixels inside the plot) onto the track layer,

@@ -108,6 +108,7 @@ std::vector<TOvPlanPlot::TEdgeMark> TOvPlanPlot::EdgeMarks() const {
 
 void TOvPlanPlot::EdgeMarksDraw(QPainter& painter) const {
   const QFontMetricsF fm(font());
+  std::vector<QRectF> texts;  // numbers drawn so far: a later one moves inwards past them
   for (const TEdgeMark& mark : EdgeMarks()) {
     const QPointF back = mark.Tip - mark.Direction * kArrowLength;
     const QPointF side(-mark.Direction.y() * kArrowHalfWidth, mark.Direction.x() * kArrowHalfWidth);
@@ -123,6 +124,16 @@ void TOvPlanPlot::EdgeMarksDraw(QPainter& painter) const {
     const QSizeF size(fm.horizontalAdvance(mark.Marker) + 4, fm.height());
     QRectF box(QPointF(0, 0), size);
     box.moveCenter(back - mark.Direction * (std::max(size.width(), size.height()) / 2 + 1));
+    // Beside a number already there, along the edge.
+    const QPointF along(-mark.Direction.y(), mark.Direction.x());
+    for (int tries = 0; tries < 16; ++tries) {
+      if (std::none_of(texts.begin(), texts.end(),
+                       [&box](const QRectF& other) { return other.intersects(box); }))
+        break;
+      box.translate(along *
+                    (std::abs(along.x()) * size.width() + std::abs(along.y()) * size.height()));
+    }
+    texts.push_back(box);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(box, Qt::AlignCenter, mark.Marker);
   }
