@@ -71,7 +71,11 @@ void TOvMainFrm::BuildMenus() {
   connect(actFileQuit, &QAction::triggered, this, &QWidget::close);
   // The recorder may start or stop through its own button or dialog.
   connect(file, &QMenu::aboutToShow, this, &TOvMainFrm::UpdateMenus);
+  // Toggled when the recorder starts from its dialog; clicked when it stops (the button has
+  // already toggled itself before the click stops the recorder).
   connect(uCaptureControl->uCaptureRecordBtn, &QPushButton::toggled, this,
+          &TOvMainFrm::UpdateStatusBar);
+  connect(uCaptureControl->uCaptureRecordBtn, &QPushButton::clicked, this,
           &TOvMainFrm::UpdateStatusBar);
 
   // Its entries come with the pages (BuildViewMenu).

@@ -28,6 +28,7 @@
 #include "messages/OvCmdMsgAcoTx.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvAppPageJournal.h"
+#include "ui/OvCaptureControl.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvJournalModel.h"
 #include "ui/OvMainStatus.h"
@@ -521,6 +522,23 @@ TEST_F(OvMainFrmTest, FileMenuCommandsFollowTheBeaconAndQuitCloses) {
   ConnectSim();
   EXPECT_TRUE(fWindow->actFileLoadSettings->isEnabled());
   EXPECT_TRUE(fWindow->actFileSaveSettings->isEnabled());
+  // Record asks for a file, then records until chosen again; the status bar says so.
+  TOvCaptureControl* capture = fWindow->uCaptureControl;
+  fWindow->actFileRecord->trigger();
+  ASSERT_TRUE(capture->uCaptureSaveDialog->isVisible());
+  emit capture->uCaptureSaveDialog->fileSelected(QString::fromStdString(fDir.Path("a.orvcap")));
+  capture->uCaptureSaveDialog->hide();
+  EXPECT_TRUE(capture->Recording());
+  EXPECT_TRUE(fWindow->actFileRecord->isChecked());
+  EXPECT_EQ(fWindow->uStatusBar->uStatusRecordLbl->text(), "Recording");
+  fWindow->actFileRecord->trigger();
+  EXPECT_FALSE(capture->Recording());
+  EXPECT_FALSE(fWindow->actFileRecord->isChecked());
+  EXPECT_EQ(fWindow->uStatusBar->uStatusRecordLbl->text(), "Not recording");
+  fWindow->actFileReplay->trigger();
+  EXPECT_TRUE(capture->uCaptureOpenDialog->isVisible());
+  capture->uCaptureOpenDialog->reject();
+
   EXPECT_EQ(fWindow->actFileQuit->shortcut(), QKeySequence("Ctrl+Q"));
   fWindow->actFileQuit->trigger();
   EXPECT_FALSE(fWindow->isVisible());
