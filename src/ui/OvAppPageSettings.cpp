@@ -11,6 +11,7 @@
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
+#include "ui/OvScrollArea.h"
 #include "ui/OvSettingsInfo.h"
 #include "ui/OvSettingsText.h"
 #include "util/KvPrompt.h"
@@ -47,10 +48,10 @@ TOvAppPageSettings::TOvAppPageSettings(QWidget* parent) : TOvAppPage(parent) {
 
   uSettingsTabs = new QTabWidget(this);
   uSettingsTabs->setObjectName(QStringLiteral("uSettingsTabs"));
-  uSettingsTabs->addTab(BuildBeaconTab(), QStringLiteral("Beacon"));
-  uSettingsTabs->addTab(BuildCommsTab(), QStringLiteral("Communications"));
-  uSettingsTabs->addTab(BuildXcvrTab(), QStringLiteral("Transceiver"));
-  uSettingsTabs->addTab(BuildAhrsTab(), QStringLiteral("AHRS"));
+  uSettingsTabs->addTab(OvNewScrollArea(BuildBeaconTab()), QStringLiteral("Beacon"));
+  uSettingsTabs->addTab(OvNewScrollArea(BuildCommsTab()), QStringLiteral("Communications"));
+  uSettingsTabs->addTab(OvNewScrollArea(BuildXcvrTab()), QStringLiteral("Transceiver"));
+  uSettingsTabs->addTab(OvNewScrollArea(BuildAhrsTab()), QStringLiteral("AHRS"));
   std::stable_sort(fBindings.begin(), fBindings.end(), [](const auto& a, const auto& b) {
     return FieldOrder(a->Field()) < FieldOrder(b->Field());
   });
