@@ -1,5 +1,6 @@
 #include "core/OvApp.h"
 
+#include <QMetaObject>
 #include <QString>
 
 #include "core/OvCaptureRecorder.h"
@@ -8,6 +9,7 @@
 #include "core/OvComPortSwitch.h"
 #include "core/OvComPorts.h"
 #include "core/OvJournalText.h"
+#include "core/OvNavigator.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
@@ -91,6 +93,12 @@ TOvApp::TOvApp(const TOvAppFiles& files) {
   }
   fBeaconInfoValid = false;
   fBeaconSettingsValid = false;
+  fNavigator = std::make_unique<TOvNavigator>(
+      fCmdProc.get(),
+      [this](TOvJournalType type, const std::string& text) { JournalAdd(type, text); });
+  // Opened once the event loop runs, when the window has connected the journal, so that the
+  // input's and output's opening reach it.
+  QMetaObject::invokeMethod(this, [this] { NavigationApply(); }, Qt::QueuedConnection);
 
   fReconnectTimer.setInterval(kReconnectIntervalMs);
   QObject::connect(&fReconnectTimer, &QTimer::timeout, this, [this] { ReconnectTick(); });
@@ -101,6 +109,7 @@ TOvApp::~TOvApp() {
   StopReconnect();
   if (fComPort->Connected()) CommsDisconnect();
   fRecorder.reset();
+  fNavigator.reset();
   fSettings.reset();
   fCmdProc.reset();
   fComPortRef = nullptr;
@@ -149,11 +158,21 @@ void TOvApp::ReadCommandLine() {
       fStartMinimised = true;
     } else if (name == "PORT" && !param.Value.isEmpty()) {
       fSettings->SerialPort().SetPortName(param.Value.toStdString());
+    } else if (name == "NAVIN") {
+      fSettings->SetNavInputOverride(param.Value.trimmed().toStdString());
+    } else if (name == "NAVOUT") {
+      fSettings->SetNavOutputOverride(param.Value.trimmed().toStdString());
     } else if (name == "BAUD" && !param.Value.isEmpty()) {
       fSettings->SerialPort().SetBaudRate(
           TKvComPort::GetBaudRate(param.Value.toStdString(), false));
     }
   }
+}
+
+void TOvApp::NavigationApply() {
+  const TOvNavSettings& nav = fSettings->Navigation();
+  fNavigator->Configure(fSettings->NavInputNow(), fSettings->NavOutputNow(), nav.LeverArm,
+                        nav.HeadingAhrs);
 }
 
 int TOvApp::Notify(uint16_t code, void* param, int resultDef) {
