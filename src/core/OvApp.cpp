@@ -98,7 +98,13 @@ TOvApp::TOvApp(const TOvAppFiles& files) {
       [this](TOvJournalType type, const std::string& text) { JournalAdd(type, text); });
   // Opened once the event loop runs, when the window has connected the journal, so that the
   // input's and output's opening reach it.
-  QMetaObject::invokeMethod(this, [this] { NavigationApply(); }, Qt::QueuedConnection);
+  // (Unless something configured it first.)
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!fNavigator->Configured()) NavigationApply();
+      },
+      Qt::QueuedConnection);
 
   fReconnectTimer.setInterval(kReconnectIntervalMs);
   QObject::connect(&fReconnectTimer, &QTimer::timeout, this, [this] { ReconnectTick(); });

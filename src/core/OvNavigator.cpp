@@ -58,6 +58,7 @@ void TOvNavigator::Journal(TOvJournalType type, const std::string& text) {
 
 void TOvNavigator::Configure(const std::string& input, const std::string& output,
                              const TOvLeverArm& lever, bool headingAhrs) {
+  fConfigured = true;
   fRef.SetLeverArm(lever);
   fRef.SetUseAhrs(headingAhrs);
   if (input != fInputText || (!fSource && fInputError.size())) {

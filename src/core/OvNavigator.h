@@ -45,6 +45,8 @@ class TOvNavigator : public QObject {
   // (an empty text turns it off).
   void Configure(const std::string& input, const std::string& output, const TOvLeverArm& lever,
                  bool headingAhrs);
+  // Configure has been called.
+  bool Configured() const { return fConfigured; }
   const std::string& Input() const { return fInputText; }
   const std::string& Output() const { return fOutputText; }
   bool InputOpen() const { return fSource != nullptr; }
@@ -102,6 +104,7 @@ class TOvNavigator : public QObject {
   QString fInputError;
   QString fOutputError;
   bool fKnown = false;
+  bool fConfigured = false;
   QTimer fStateTimer;
   int fRefusedTotal = 0;
   int fRefusedUnreported = 0;

@@ -49,6 +49,12 @@ void TOvSettings::SetNavOutputOverride(const std::string& value) {
   fNavOutputOverride = value;
 }
 
+void TOvSettings::ClearNavOverrides() {
+  fNavInputOverridden = fNavOutputOverridden = false;
+  fNavInputOverride.clear();
+  fNavOutputOverride.clear();
+}
+
 const std::string& TOvSettings::NavInputNow() const {
   return fNavInputOverridden ? fNavInputOverride : fNavigation.Input;
 }

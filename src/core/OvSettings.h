@@ -62,6 +62,7 @@ class TOvSettings : public TKvAppSettings {
   // else the stored ones.
   void SetNavInputOverride(const std::string& value);
   void SetNavOutputOverride(const std::string& value);
+  void ClearNavOverrides();
   const std::string& NavInputNow() const;
   const std::string& NavOutputNow() const;
   // Reopen the port once a second after it failed while open.

@@ -1,7 +1,9 @@
 #include "nav/OvNavTracks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "nav/OvNmeaFormat.h"
 
@@ -28,6 +30,27 @@ std::string Xml(const std::string& text) {
     }
   }
   return out;
+}
+
+// The cells joined by commas, CR LF at the end. A cell holding a comma, a quote or a line
+// break is quoted with its quotes doubled.
+std::string CsvLine(const std::vector<std::string>& cells) {
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += ',';
+    const std::string& c = cells[i];
+    if (c.find_first_of(",\"\r\n") == std::string::npos) {
+      line += c;
+      continue;
+    }
+    line += '"';
+    for (char ch : c) {
+      if (ch == '"') line += '"';
+      line += ch;
+    }
+    line += '"';
+  }
+  return line + "\r\n";
 }
 
 }  // namespace
@@ -64,6 +87,41 @@ std::string TOvNavTracks::IsoTime(int64_t utcMs) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
   return text;
+}
+
+std::string TOvNavTracks::ToCsv() const {
+  std::vector<const TOvNavTrackPoint*> points;
+  for (const auto& track : fTracks) {
+    for (const TOvNavTrackPoint& p : track) points.push_back(&p);
+  }
+  std::stable_sort(
+      points.begin(), points.end(),
+      [](const TOvNavTrackPoint* a, const TOvNavTrackPoint* b) { return a->TimeMs < b->TimeMs; });
+  std::string csv;
+  for (const TOvNavTrackPoint* p : points) {
+    const int64_t ms = ((p->TimeMs % 1000) + 1000) % 1000;
+    const std::time_t seconds = static_cast<std::time_t>((p->TimeMs - ms) / 1000);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    char stamp[80];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms));
+    const std::vector<std::string> cells = {
+        stamp,
+        std::to_string(p->Beacon),
+        TOvNmeaFormat::Fixed(p->East, 2),
+        TOvNmeaFormat::Fixed(p->North, 2),
+        TOvNmeaFormat::Fixed(p->Depth, 2),
+        p->GeoValid ? TOvNmeaFormat::Fixed(p->Latitude, 8) : std::string(),
+        p->GeoValid ? TOvNmeaFormat::Fixed(p->Longitude, 8) : std::string(),
+        p->RangeValid ? TOvNmeaFormat::Fixed(p->Range, 2) : std::string(),
+        p->UsblValid ? TOvNmeaFormat::Fixed(p->Azimuth, 1) : std::string(),
+        p->UsblValid ? TOvNmeaFormat::Fixed(p->Elevation, 1) : std::string(),
+        TOvNmeaFormat::Fixed(p->Rssi, 1)};
+    csv += CsvLine(cells);
+  }
+  return csv;
 }
 
 std::string TOvNavTracks::ToGpx(const std::string& creator) const {

@@ -23,6 +23,11 @@ class TOvNavTracks {
   // (the altitude above mean sea level). Points without a geographic position have none and
   // are left out; a beacon without such points has no track.
   std::string ToGpx(const std::string& creator) const;
+  // CSV, one line per kept point in time order, no header: the local time
+  // "yyyy-mm-dd hh:mm:ss.zzz", beacon, easting, northing, depth, latitude, longitude, range,
+  // azimuth, elevation, RSSI; a value the fix did not carry is an empty cell. Lines end in
+  // CR LF.
+  std::string ToCsv() const;
   // "yyyy-mm-ddThh:mm:ss.zzzZ".
   static std::string IsoTime(int64_t utcMs);
 

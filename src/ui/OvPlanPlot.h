@@ -89,6 +89,10 @@ class TOvPlanPlot : public QWidget {
 
  signals:
   void DoubleClicked();
+  // The mouse moved over the plot area: the values (metres east and north) under it.
+  void CursorMoved(const QPointF& value);
+  // The mouse left the plot area.
+  void CursorLeft();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -96,6 +100,7 @@ class TOvPlanPlot : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   // Where things go for a size, font and view: the plot area and the axes' ticks.
@@ -136,6 +141,7 @@ class TOvPlanPlot : public QWidget {
   bool fDragging = false;
   bool fPanning = false;
   QPointF fPanLast;
+  bool fCursorInside = false;
   mutable TLayout fLayout;
   mutable bool fLayoutValid = false;
   mutable QSize fLayoutSize;

@@ -62,13 +62,18 @@ TEST_F(OvAppPageUsblFixTest, StartsWithColouredRowsHeadersAndTheFixedSquarePlot)
   const QStringList headers = {
       "",           "Visible",    "Att Yaw",     "Att Pitch",     "Att Roll",     "VOS",
       "Range Time", "Range Dist", "Sig Azimuth", "Sig Elevation", "Pos Northing", "Pos Easting",
-      "Pos Depth"};
+      "Pos Depth",  "Latitude",   "Longitude"};
   QTableWidget* grid = fPage->uFixGrid;
   ASSERT_EQ(grid->columnCount(), headers.size());
   ASSERT_EQ(grid->rowCount(), 15);
   for (int c = 0; c < grid->columnCount(); ++c) {
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
-    EXPECT_EQ(grid->columnWidth(c), 80);
+    // The geographic columns wait, hidden, for a located fix.
+    const bool geo = c >= TOvAppPageUsblFix::colLatitude;
+    EXPECT_EQ(grid->isColumnHidden(c), geo) << c;
+    if (!geo) {
+      EXPECT_EQ(grid->columnWidth(c), 80);
+    }
   }
   const char* colors[] = {"#884400", "#ff0000", "#ff8800", "#ffff00", "#88ff00",
                           "#00ff00", "#00ff88", "#00ffff", "#0088ff", "#0000ff",
