@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "nav/OvNmeaFormat.h"
+#include "util/KvCsv.h"
 
 namespace {
 
@@ -30,27 +31,6 @@ std::string Xml(const std::string& text) {
     }
   }
   return out;
-}
-
-// The cells joined by commas, CR LF at the end. A cell holding a comma, a quote or a line
-// break is quoted with its quotes doubled.
-std::string CsvLine(const std::vector<std::string>& cells) {
-  std::string line;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) line += ',';
-    const std::string& c = cells[i];
-    if (c.find_first_of(",\"\r\n") == std::string::npos) {
-      line += c;
-      continue;
-    }
-    line += '"';
-    for (char ch : c) {
-      if (ch == '"') line += '"';
-      line += ch;
-    }
-    line += '"';
-  }
-  return line + "\r\n";
 }
 
 }  // namespace
@@ -119,7 +99,7 @@ std::string TOvNavTracks::ToCsv() const {
         p->UsblValid ? TOvNmeaFormat::Fixed(p->Azimuth, 1) : std::string(),
         p->UsblValid ? TOvNmeaFormat::Fixed(p->Elevation, 1) : std::string(),
         TOvNmeaFormat::Fixed(p->Rssi, 1)};
-    csv += CsvLine(cells);
+    csv += KvCsvJoin(cells) + "\r\n";
   }
   return csv;
 }

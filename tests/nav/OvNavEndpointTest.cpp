@@ -83,6 +83,30 @@ TEST(OvNavTracks, KeepTheLatestPointsPerBeacon) {
   EXPECT_EQ(TOvNavTracks::IsoTime(-1), "1969-12-31T23:59:59.999Z");
 }
 
+TEST(OvNavTracks, CsvHasOneLinePerPointInTimeOrderWithEmptyCellsForMissingValues) {
+  setenv("TZ", "UTC", 1);  // the time stamps are local time
+  tzset();
+  TOvNavTracks tracks;
+  TOvNavTrackPoint a = Point(5, 1700000002500, true, 59.123456789);
+  a.East = 1.234;
+  a.North = -5;
+  a.Depth = 12.345;
+  a.RangeValid = true;
+  a.Range = 13.4;
+  a.UsblValid = true;
+  a.Azimuth = 271.25;
+  a.Elevation = -12.5;
+  a.Rssi = -60.06;
+  tracks.Add(a);
+  tracks.Add(Point(2, 1700000001000, false));
+  EXPECT_EQ(tracks.ToCsv(),
+            "2023-11-14 22:13:21.000,2,0.00,0.00,0.00,,,,,,0.0\r\n"
+            "2023-11-14 22:13:22.500,5,1.23,-5.00,12.35,59.12345679,-3.25000000,13.40,271.3,"
+            "-12.5,-60.1\r\n");
+  unsetenv("TZ");
+  tzset();
+}
+
 TEST(OvNavTracks, GpxHoldsOneTrackPerBeaconWithGeographicPoints) {
   TOvNavTracks tracks;
   tracks.Add(Point(3, 1700000000000, true, 59.5));
