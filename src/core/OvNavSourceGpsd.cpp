@@ -25,20 +25,48 @@ bool TOvNavSourceGpsd::Open(QString& error) {
     return false;
   }
   fOpen = true;
-  if (gps_stream(fData.get(), WATCH_ENABLE | WATCH_NMEA, nullptr) != 0) {
-    error = QStringLiteral("gpsd refused the watch request");
-    Close();
-    return false;
-  }
+  // The connection may still be on its way (a remote gpsd): the watch request goes out once
+  // the socket is writable, so it is neither lost nor waited for.
   const int fd = fData->gps_fd;
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  fNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-  connect(fNotifier.get(), &QSocketNotifier::activated, this, &TOvNavSourceGpsd::ReadPending);
+  fConnecting = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+  connect(fConnecting.get(), &QSocketNotifier::activated, this, &TOvNavSourceGpsd::Connected);
   return true;
+}
+
+void TOvNavSourceGpsd::Connected() {
+  fConnecting->setEnabled(false);
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(fData->gps_fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+  if (error == 0 && gps_stream(fData.get(), WATCH_ENABLE | WATCH_NMEA, nullptr) != 0) {
+    error = errno != 0 ? errno : EPROTO;
+  }
+  if (error != 0) {
+    Stop(QStringLiteral("cannot reach gpsd at %1:%2: %3")
+             .arg(QString::fromStdString(fHost), QString::fromStdString(fPort),
+                  QString::fromUtf8(std::strerror(error))));
+    return;
+  }
+  fNotifier = std::make_unique<QSocketNotifier>(fData->gps_fd, QSocketNotifier::Read);
+  connect(fNotifier.get(), &QSocketNotifier::activated, this, &TOvNavSourceGpsd::ReadPending);
+}
+
+void TOvNavSourceGpsd::Stop(const QString& reason) {
+  if (fNotifier) fNotifier->setEnabled(false);
+  // Closed after the notifier's signal has returned.
+  QMetaObject::invokeMethod(
+      this,
+      [this, reason] {
+        Close();
+        emit Failed(reason);
+      },
+      Qt::QueuedConnection);
 }
 
 void TOvNavSourceGpsd::Close() {
   fNotifier.reset();
+  fConnecting.reset();
   if (!fOpen) return;
   fOpen = false;
   gps_close(fData.get());
@@ -53,17 +81,9 @@ void TOvNavSourceGpsd::ReadPending() {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-    // gpsd closed the connection (or the socket failed): stop after this signal returns.
-    const QString reason = n == 0 ? QStringLiteral("gpsd closed the connection")
-                                  : QString::fromUtf8(std::strerror(errno));
-    fNotifier->setEnabled(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this, reason] {
-          Close();
-          emit Failed(reason);
-        },
-        Qt::QueuedConnection);
+    // gpsd closed the connection (or the socket failed).
+    Stop(n == 0 ? QStringLiteral("gpsd closed the connection")
+                : QString::fromUtf8(std::strerror(errno)));
     return;
   }
 }

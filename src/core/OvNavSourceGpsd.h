@@ -1,7 +1,8 @@
 #pragma once
 // NMEA sentences through gpsd, the system's GNSS daemon. libgps makes the connection and asks
 // gpsd to pass its devices' sentences on as NMEA; the socket is then read on the event loop
-// (never blocking it) and gpsd's own JSON reports are skipped.
+// (never blocking it) and gpsd's own JSON reports are skipped. A gpsd that cannot be reached
+// fails at once when the system refuses the connection, or through Failed when it times out.
 
 #include <QSocketNotifier>
 #include <memory>
@@ -24,11 +25,14 @@ class TOvNavSourceGpsd : public TOvNavSource {
   bool Wanted(const std::string& line) const override { return line[0] != '{'; }
 
  private:
+  void Connected();
   void ReadPending();
+  void Stop(const QString& reason);
 
   std::string fHost;
   std::string fPort;
   std::unique_ptr<gps_data_t> fData;
   bool fOpen = false;
+  std::unique_ptr<QSocketNotifier> fConnecting;
   std::unique_ptr<QSocketNotifier> fNotifier;
 };

@@ -94,6 +94,7 @@ void TOvNavigator::OpenInput() {
                                      reason.toStdString().c_str()));
         fSource.release()->deleteLater();
         CheckState();
+        emit ReferenceChanged();
       });
       Journal(JRNL_INFO, KvFormat("Navigation input \"%s\" opened.", fInputText.c_str()));
     }

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "CoreTestSupport.h"
@@ -48,8 +50,8 @@ TEST(OvNavGpsd, PositionAndHeadingThroughGpsd) {
   ASSERT_TRUE(pty.Valid());
   // gpsd listens on TCP; a free UDP port number is almost always free for TCP as well.
   const int port = OvFreeUdpPort();
-  TGpsdProcess gpsd;
-  ASSERT_TRUE(gpsd.Start(port, pty.SlavePath()));
+  auto gpsd = std::make_unique<TGpsdProcess>();
+  ASSERT_TRUE(gpsd->Start(port, pty.SlavePath()));
 
   TOvNavTestNavigator t;
   TOvNavigator& nav = *t.Nav;
@@ -88,6 +90,14 @@ TEST(OvNavGpsd, PositionAndHeadingThroughGpsd) {
   EXPECT_NEAR(ref.Transceiver.Height, 44, 0.01);
   // gpsd's own JSON reports are skipped, not refused as sentences.
   EXPECT_EQ(nav.Refused(), 0);
+
+  // gpsd goes away: the input stops and the journal says so, once.
+  gpsd.reset();
+  ASSERT_TRUE(OvWaitFor([&] { return !nav.InputOpen(); }, 5000));
+  EXPECT_EQ(
+      std::count(t.Journal.begin(), t.Journal.end(),
+                 "ERROR|Navigation input \"" + input + "\" stopped: gpsd closed the connection"),
+      1);
 }
 
 }  // namespace
