@@ -28,13 +28,14 @@ bool ParseAngle(const std::string& text, size_t degreeDigits, double limit, doub
 
 bool DecodeGga(const TOvNmeaSentence& s, TOvNmeaNav& nav, std::string& error) {
   TOvNavGnss& p = nav.Position;
-  const std::string& quality = Field(s, 5);
-  if (quality.empty() || quality == "0") {
+  double q = 0;
+  const bool number = TOvNmeaNavDecoder::ParseNumber(Field(s, 5), q);
+  // "0", "00" and "-0" alike mean no fix.
+  if (Field(s, 5).empty() || (number && q == 0)) {
     error = "no fix";
     return false;
   }
-  double q = 0;
-  if (!TOvNmeaNavDecoder::ParseNumber(quality, q) || q != std::floor(q) || q < 0 || q > 9) {
+  if (!number || q != std::floor(q) || q < 1 || q > 9) {
     error = "bad quality";
     return false;
   }

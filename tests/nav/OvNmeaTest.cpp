@@ -70,6 +70,12 @@ TEST(OvNmeaNav, DecodesPositionAndHeadingAndRefusesWhatHoldsNone) {
        EOvNmeaNavKind::Position, ""},
       {"GPGGA,123519,4807.038,N,01131.000,E,0,08,0.9,545.4,M,46.9,M,,", false, EOvNmeaNavKind::None,
        "no fix"},
+      {"GPGGA,123519,4807.038,N,01131.000,E,00,08,0.9,545.4,M,46.9,M,,", false,
+       EOvNmeaNavKind::None, "no fix"},
+      {"GPGGA,123519,4807.038,N,01131.000,E,-0,08,0.9,545.4,M,46.9,M,,", false,
+       EOvNmeaNavKind::None, "no fix"},
+      {"GPGGA,123519,4807.038,N,01131.000,E,-1,08,0.9,545.4,M,46.9,M,,", false,
+       EOvNmeaNavKind::None, "bad quality"},
       {"GPGGA,123519,,,,,1,08,0.9,545.4,M,46.9,M,,", false, EOvNmeaNavKind::None, "bad position"},
       {"GPGGA,123519,4860.000,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false, EOvNmeaNavKind::None,
        "bad position"},  // 60 minutes
@@ -115,7 +121,7 @@ TEST(OvNmeaNav, DecodesPositionAndHeadingAndRefusesWhatHoldsNone) {
   EXPECT_EQ(nav.Position.Satellites, 8);
   EXPECT_DOUBLE_EQ(nav.Position.Altitude, 545.4);
   EXPECT_DOUBLE_EQ(nav.Position.GeoidSep, 46.9);
-  ASSERT_TRUE(TOvNmeaNavDecoder::DecodeLine(TOvNmea::Finish(cases[8].Body), nav, error));
+  ASSERT_TRUE(TOvNmeaNavDecoder::DecodeLine(TOvNmea::Finish(cases[11].Body), nav, error));
   EXPECT_NEAR(nav.Position.Latitude, -(48 + 7.038 / 60), 1e-12);
   EXPECT_NEAR(nav.Position.Longitude, -(11 + 31.0 / 60), 1e-12);
   EXPECT_EQ(nav.Position.Quality, 2);  // differential mode
