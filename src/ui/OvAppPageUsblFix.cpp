@@ -370,6 +370,8 @@ void TOvAppPageUsblFix::FixLocated(const TOvNavTrackPoint& point) {
 
 void TOvAppPageUsblFix::uFixPlotDblClick() {
   FixClearAll();
+  // The tracks kept for export are the ones on show: cleared together.
+  if (OvApp && OvApp->Navigator()) OvApp->Navigator()->ClearTracks();
 }
 
 void TOvAppPageUsblFix::uFixGridVisibleClick(int beaconId, bool checked) {

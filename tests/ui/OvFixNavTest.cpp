@@ -210,6 +210,11 @@ TEST_F(OvFixNavTest, ExportsWriteTheTracksOrSayWhyNot) {
   chosen.clear();
   bar->uFixExportCsvClick();
   EXPECT_EQ(errors.size(), 1);
+
+  // A double click on the plot clears the kept tracks with the plotted ones.
+  ASSERT_EQ(fNav->Tracks().Count(), 1u);
+  QTest::mouseDClick(fPage->uFixPlot, Qt::LeftButton, {}, fPage->uFixPlot->rect().center());
+  EXPECT_EQ(fNav->Tracks().Count(), 0u);
 }
 
 }  // namespace
