@@ -24,9 +24,11 @@
 #include "nav/OvNmea.h"
 #include "nav/OvNmeaNav.h"
 #include "ui/OvAppPageAcoustic.h"
+#include "ui/OvAppPageJournal.h"
 #include "ui/OvAppPageUsblFix.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvFixNavBar.h"
+#include "ui/OvJournalModel.h"
 #include "ui/OvMainFrm.h"
 #include "util/TestTempDir.h"
 
@@ -138,6 +140,14 @@ TEST(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
     EXPECT_NEAR(gga.Position.Longitude, point.Longitude, 1e-7);
   }
   EXPECT_TRUE(page->uFixNavBar->uFixNavLbl->text().startsWith("Transceiver 59."));
+  // The journal page shows the input and output opening, then the reference being known.
+  std::vector<std::string> captions;
+  TOvJournalModel* journal = window->fFormJournal->Journal();
+  for (int i = 0; i < journal->rowCount(); ++i) captions.push_back(journal->Entry(i).EntryCaption);
+  const std::string opened = "Navigation input \"udp:" + std::to_string(in) + "\" opened.";
+  EXPECT_NE(std::find(captions.begin(), captions.end(), opened), captions.end());
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Navigation reference known."),
+            captions.end());
 
   window.reset();
   TKvApp::ResetCmdLine();
