@@ -170,6 +170,29 @@ TEST(OvNavigator, RefusedAndStaleSentencesAreNeverUsedAndTheJournalSaysSo) {
   EXPECT_TRUE(Contains(t.Journal, "ERROR|Navigation output \"gpsd\" cannot be opened"));
 }
 
+TEST(OvNavigator, SerialOutputCarriesEverySentenceOnOnePort) {
+  TOvTestPty pty;
+  ASSERT_TRUE(pty.Valid());
+  TOvNavTestNavigator t;
+  TOvNavigator& nav = *t.Nav;
+  nav.Configure("", pty.SlavePath() + ":38400", {}, false);
+  ASSERT_TRUE(nav.OutputOpen()) << nav.OutputError().toStdString();
+  nav.HandleLine(TOvNmeaFormat::Gga(Vessel()));
+  ASSERT_TRUE(nav.Reference().Known);
+  nav.HandleFix(OvTestFix(7, 3, 4, 5));
+  std::string read = pty.ReadUntil("$GPGGA,", 5000);
+  ASSERT_NE(read.find("$PSIMSSB,"), std::string::npos) << read;
+  const size_t gga = read.find("$GPGGA,");
+  ASSERT_NE(gga, std::string::npos) << read;
+  if (read.find("\r\n", gga) == std::string::npos) read += pty.ReadUntil("\r\n", 5000);
+  TOvNmeaNav decoded;
+  std::string error;
+  EXPECT_TRUE(
+      TOvNmeaNavDecoder::DecodeLine(read.substr(gga, read.find("\r\n", gga) - gga), decoded, error))
+      << error << read;
+  EXPECT_EQ(nav.OutputSent(), 2);
+}
+
 TEST(OvNavigator, SerialInputFromAPseudoTerminalAndItsDisappearance) {
   TOvTestPty pty;
   ASSERT_TRUE(pty.Valid());
