@@ -6,6 +6,19 @@ void TOvNavReference::SetPosition(const TOvNavGnss& position, int64_t nowMs) {
   fPosition = position;
   fPositionAt = nowMs;
   fPositionSeen = true;
+  if (position.Full) {
+    fGga = position;
+    fGgaAt = nowMs;
+    fGgaSeen = true;
+  } else if (Fresh(fGgaSeen, fGgaAt, nowMs)) {
+    // A receiver that sends RMC beside GGA: the RMC position keeps the latest GGA's altitude,
+    // quality and satellites while that is fresh, rather than dropping them to zero.
+    fPosition.Altitude = fGga.Altitude;
+    fPosition.GeoidSep = fGga.GeoidSep;
+    fPosition.Quality = fGga.Quality;
+    fPosition.Satellites = fGga.Satellites;
+    fPosition.Hdop = fGga.Hdop;
+  }
 }
 
 void TOvNavReference::SetHeading(double heading, int64_t nowMs) {
@@ -23,7 +36,7 @@ void TOvNavReference::SetAhrsYaw(double yaw, int64_t nowMs) {
 }
 
 void TOvNavReference::Clear() {
-  fPositionSeen = fHeadingSeen = fAhrsSeen = false;
+  fPositionSeen = fHeadingSeen = fAhrsSeen = fGgaSeen = false;
 }
 
 bool TOvNavReference::PositionFresh(int64_t nowMs) const {

@@ -49,6 +49,9 @@ class TOvNavReference {
   TOvNavGnss fPosition;
   int64_t fPositionAt = 0;
   bool fPositionSeen = false;
+  TOvNavGnss fGga;  // the latest position from a GGA
+  int64_t fGgaAt = 0;
+  bool fGgaSeen = false;
   double fHeading = 0;
   int64_t fHeadingAt = 0;
   bool fHeadingSeen = false;

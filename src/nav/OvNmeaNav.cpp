@@ -56,6 +56,7 @@ bool DecodeGga(const TOvNmeaSentence& s, TOvNmeaNav& nav, std::string& error) {
   if (TOvNmeaNavDecoder::ParseNumber(Field(s, 7), v) && v >= 0) p.Hdop = v;
   if (TOvNmeaNavDecoder::ParseNumber(Field(s, 8), v)) p.Altitude = v;
   if (TOvNmeaNavDecoder::ParseNumber(Field(s, 10), v)) p.GeoidSep = v;
+  p.Full = true;
   nav.Kind = EOvNmeaNavKind::Position;
   return true;
 }

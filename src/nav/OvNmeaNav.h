@@ -18,6 +18,8 @@ struct TOvNavGnss {
   int Quality = 0;       // GGA fix quality: 1 GNSS, 2 differential, 4 RTK, ...
   int Satellites = 0;
   double Hdop = 0;  // 0 when unknown
+  // The sentence carried altitude, satellites and precision (GGA); RMC carries none of them.
+  bool Full = false;
 };
 
 enum class EOvNmeaNavKind { None, Position, Heading };

@@ -99,6 +99,30 @@ TEST_F(OvNavReferenceTest, StaleValuesAreNeverUsed) {
   EXPECT_FALSE(fRef.Now(3100).Known);
 }
 
+TEST_F(OvNavReferenceTest, RmcKeepsTheAltitudeAndSatellitesOfAFreshGga) {
+  TOvNavGnss gga = Gnss();
+  gga.Full = true;
+  TOvNavGnss rmc;
+  rmc.Latitude = 60.001;
+  rmc.Longitude = 5.001;
+  rmc.Quality = 1;
+  fRef.SetPosition(gga, 0);
+  fRef.SetPosition(rmc, 1000);
+  TOvNavFixRef ref = fRef.Now(1000);
+  ASSERT_TRUE(ref.Known);
+  EXPECT_DOUBLE_EQ(ref.Gnss.Latitude, 60.001);  // the newer position
+  EXPECT_DOUBLE_EQ(ref.Gnss.Altitude, 2);       // the GGA's details
+  EXPECT_EQ(ref.Gnss.Quality, 2);
+  EXPECT_EQ(ref.Gnss.Satellites, 11);
+  // Once the GGA is stale an RMC stands alone.
+  fRef.SetPosition(rmc, 2001);
+  ref = fRef.Now(2001);
+  ASSERT_TRUE(ref.Known);
+  EXPECT_DOUBLE_EQ(ref.Gnss.Altitude, 0);
+  EXPECT_EQ(ref.Gnss.Satellites, 0);
+  EXPECT_EQ(ref.Gnss.Quality, 1);
+}
+
 TEST_F(OvNavReferenceTest, AhrsYawServesOnlyWhenChosenAndNoExternalHeading) {
   fRef.SetLeverArm({0, 10, 0});
   fRef.SetPosition(Gnss(), 0);
