@@ -61,11 +61,12 @@ void TOvNavigator::Configure(const std::string& input, const std::string& output
   fConfigured = true;
   fRef.SetLeverArm(lever);
   fRef.SetUseAhrs(headingAhrs);
-  if (input != fInputText || (!fSource && fInputError.size())) {
+  // An input or output that failed is tried again when the settings are applied again.
+  if (input != fInputText || (!fSource && !fInputError.isEmpty())) {
     fInputText = input;
     OpenInput();
   }
-  if (output != fOutputText || (!fSink && fOutputError.size())) {
+  if (output != fOutputText || (!fSink && !fOutputError.isEmpty())) {
     fOutputText = output;
     OpenOutput();
   }
