@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "ui/OvFixNavBar.h"
 #include "ui/OvJournalModel.h"
 #include "ui/OvMainFrm.h"
+#include "ui/OvNavDialog.h"
 #include "util/TestTempDir.h"
 
 namespace {
@@ -148,6 +150,14 @@ TEST(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
   EXPECT_NE(std::find(captions.begin(), captions.end(), opened), captions.end());
   EXPECT_NE(std::find(captions.begin(), captions.end(), "Navigation reference known."),
             captions.end());
+
+  // The File menu opens the Navigation dialog with this run's input and output.
+  window->actFileNavigation->trigger();
+  auto* dialog = window->findChild<TOvNavDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->uNavInputEdt->text(), QStringLiteral("udp:%1").arg(in));
+  EXPECT_EQ(dialog->uNavOutputEdt->text(), QStringLiteral("udp:127.0.0.1:%1").arg(out));
+  dialog->reject();
 
   window.reset();
   TKvApp::ResetCmdLine();
