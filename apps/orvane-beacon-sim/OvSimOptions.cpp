@@ -42,6 +42,8 @@ std::string OvSimUsage() {
          "  --truncate RATE    a line cut short, probability per line\n"
          "  --drop RATE        a line not sent, probability per line\n"
          "  --usbl-samples N   samples of a USBL correlation trace (16-450, default 300)\n"
+         "  --nmea udp:HOST:PORT  also send GGA and HDT of a vessel moving slowly along a\n"
+         "                     line, twice a second, to this UDP address\n"
          "  --verbose          log every command to standard error\n"
          "  --help             show this text\n";
 }
@@ -87,6 +89,10 @@ bool OvSimParseOptions(const std::vector<std::string>& args, TOvSimOptions& opti
       ok = ParseNumber(value, 0, 1, c.Faults.Truncate);
     } else if (a == "--drop") {
       ok = ParseNumber(value, 0, 1, c.Faults.Drop);
+    } else if (a == "--nmea") {
+      std::string reason;
+      ok = TOvNavEndpoint::ParseOutput(value, options.Nmea, reason) &&
+           options.Nmea.Kind == EOvNavEndpointKind::Udp;
     } else if (a == "--usbl-samples") {
       ok = ParseNumber(value, 16, 450, v);
       c.UsblSamples = static_cast<int>(v);

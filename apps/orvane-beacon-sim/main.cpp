@@ -3,9 +3,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "OvSimNmea.h"
 #include "OvSimOptions.h"
 #include "OvSimPtyServer.h"
 #include "sim/OvSimBeacon.h"
@@ -50,7 +53,20 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // The vessel's sentences go out on their own thread, beside the terminal's loop.
+  std::unique_ptr<TOvSimNmea> nmea;
+  std::thread nmeaThread;
+  if (options.Nmea.Kind == EOvNavEndpointKind::Udp) {
+    nmea = std::make_unique<TOvSimNmea>(options.Nmea, TOvSimVessel());
+    if (!nmea->Open(error)) {
+      std::fprintf(stderr, "orvane-beacon-sim: %s\n", error.c_str());
+      return 1;
+    }
+    nmeaThread = std::thread([&nmea] { nmea->Run(gStop); });
+  }
+
   server.Run(gStop);
+  if (nmeaThread.joinable()) nmeaThread.join();
   if (verbose) std::fprintf(stderr, "orvane-beacon-sim: stopped\n");
   return 0;
 }

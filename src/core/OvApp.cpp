@@ -1,5 +1,6 @@
 #include "core/OvApp.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "core/OvComPortSwitch.h"
 #include "core/OvComPorts.h"
 #include "core/OvJournalText.h"
+#include "core/OvNavigator.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
@@ -112,6 +114,18 @@ TOvApp::TOvApp(const TOvAppFiles& files) {
   }
   fBeaconInfoValid = false;
   fBeaconSettingsValid = false;
+  fNavigator = std::make_unique<TOvNavigator>(
+      fCmdProc.get(),
+      [this](TOvJournalType type, const std::string& text) { JournalAdd(type, text); });
+  // Opened once the event loop runs, when the window has connected the journal, so that the
+  // input's and output's opening reach it.
+  // (Unless something configured it first.)
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!fNavigator->Configured()) NavigationApply();
+      },
+      Qt::QueuedConnection);
 
   fReconnectTimer.setInterval(kReconnectIntervalMs);
   QObject::connect(&fReconnectTimer, &QTimer::timeout, this, [this] { ReconnectTick(); });
@@ -124,6 +138,7 @@ TOvApp::~TOvApp() {
   if (fComPort->Connected()) CommsDisconnect();
   SetReplayPrompt(false);
   fRecorder.reset();
+  fNavigator.reset();
   fSettings.reset();
   fCmdProc.reset();
   fComPortRef = nullptr;
@@ -182,8 +197,18 @@ void TOvApp::ReadCommandLine() {
       fSettings->UsePortForRun(param.Value.toStdString());
     } else if (name == "BAUD") {
       fSettings->UseBaudForRun(TKvComPort::GetBaudRate(param.Value.toStdString(), false));
+    } else if (name == "NAVIN") {
+      fSettings->SetNavInputOverride(param.Value.trimmed().toStdString());
+    } else if (name == "NAVOUT") {
+      fSettings->SetNavOutputOverride(param.Value.trimmed().toStdString());
     }
   }
+}
+
+void TOvApp::NavigationApply() {
+  const TOvNavSettings& nav = fSettings->Navigation();
+  fNavigator->Configure(fSettings->NavInputNow(), fSettings->NavOutputNow(), nav.LeverArm,
+                        nav.HeadingAhrs);
 }
 
 int TOvApp::Notify(uint16_t code, void* param, int resultDef) {

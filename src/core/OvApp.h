@@ -33,6 +33,7 @@
 #include "util/KvFormat.h"
 
 class TOvCaptureRecorder;
+class TOvNavigator;
 class TOvComPortSwitch;
 class TKvAppLog;
 class TKvPrompt;
@@ -78,6 +79,10 @@ class TOvApp : public QObject {
   TOvSettings* Settings() const { return fSettings.get(); }
   // Records the port's traffic into a capture file (command-line switch RECORD).
   TOvCaptureRecorder* Recorder() const { return fRecorder.get(); }
+  // Navigation: the vessel's reference in, the fixes out as NMEA sentences, the tracks.
+  TOvNavigator* Navigator() const { return fNavigator.get(); }
+  // Applies the navigation settings (input and output for this run, lever arm, heading).
+  void NavigationApply();
   // The command line asked for the main window to start hidden (switch MIN).
   bool StartMinimised() const { return fStartMinimised; }
 
@@ -171,6 +176,7 @@ class TOvApp : public QObject {
   std::unique_ptr<TOvCmdProc> fCmdProc;
   std::unique_ptr<TOvSettings> fSettings;
   std::unique_ptr<TOvCaptureRecorder> fRecorder;
+  std::unique_ptr<TOvNavigator> fNavigator;
 
   TOvCmdInfo fBeaconInfo;
   bool fBeaconInfoValid = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "nav/OvNavEndpoint.h"
 #include "util/KvComPort.h"
 #include "util/KvFormat.h"
 #include "util/KvText.h"
@@ -63,6 +64,20 @@ std::string ValueProblem(EOvSwitchValue kind, const QString& value) {
       return KvTryStrToCount(text, n) && n >= 110 ? std::string() : "a baud rate of 110 or more";
     case EOvSwitchValue::Text:
       return value.isEmpty() ? "a value" : std::string();
+    case EOvSwitchValue::NavInput:
+    case EOvSwitchValue::NavOutput: {
+      TOvNavEndpoint endpoint;
+      std::string reason;
+      const std::string trimmed = value.trimmed().toStdString();
+      if (kind == EOvSwitchValue::NavInput) {
+        return TOvNavEndpoint::ParseInput(trimmed, endpoint, reason)
+                   ? std::string()
+                   : "gpsd[:host[:port]], udp:PORT or a device[:baud]";
+      }
+      return TOvNavEndpoint::ParseOutput(trimmed, endpoint, reason)
+                 ? std::string()
+                 : "udp:HOST:PORT or a device[:baud]";
+    }
   }
   return {};
 }
@@ -88,6 +103,10 @@ const std::vector<TOvCmdSwitch>& OvCmdSwitches() {
       {"LOGENTRIES", EOvSwitchValue::Count, "lines",
        "keep at most this many log lines, up to 10000 (0: no limit)"},
       {"RECORD", EOvSwitchValue::Text, "file", "record the port's traffic into a capture file"},
+      {"NAVIN", EOvSwitchValue::NavInput, "source",
+       "navigation input for this run only: gpsd[:host[:port]], udp:PORT or device[:baud]"},
+      {"NAVOUT", EOvSwitchValue::NavOutput, "target",
+       "navigation output for this run only: udp:HOST:PORT or device[:baud]"},
       {"HELP", EOvSwitchValue::Action, "", "print this text and exit (also -h, --help, /?)"},
       {"VERSION", EOvSwitchValue::Action, "", "print the version and exit (also --version)"},
   };

@@ -9,12 +9,14 @@
 
 // What a switch's value must be.
 enum class EOvSwitchValue {
-  None,    // no value expected (a value given is ignored)
-  OnOff,   // ON or OFF, any letter case
-  Count,   // decimal digits; the switch alone keeps the current figure
-  Baud,    // a rate of 110 bits per second or more, in decimal digits
-  Text,    // any text that is not empty
-  Action,  // asks for an answer instead of a run (usage, version)
+  None,       // no value expected (a value given is ignored)
+  OnOff,      // ON or OFF, any letter case
+  Count,      // decimal digits; the switch alone keeps the current figure
+  Baud,       // a rate of 110 bits per second or more, in decimal digits
+  Text,       // any text that is not empty
+  Action,     // asks for an answer instead of a run (usage, version)
+  NavInput,   // a navigation input (gpsd[:host[:port]], udp:PORT, device[:baud]); empty: none
+  NavOutput,  // a navigation output (udp:HOST:PORT, device[:baud]); empty: none
 };
 
 struct TOvCmdSwitch {

@@ -1,6 +1,7 @@
 #include "core/OvSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/OvComPortRegistry.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 const char* const kSectionComms = "Communications";
 const char* const kSectionAcoustic = "Acoustic";
+const char* const kSectionNavigation = "Navigation";
+// A lever arm beyond this many metres is a typing error, not a vessel.
+constexpr double kLeverArmMax = 1000;
+
+double LeverValue(double value) {
+  return std::isfinite(value) ? std::clamp(value, -kLeverArmMax, kLeverArmMax) : 0.0;
+}
 
 std::string BeaconEnabledKey(int index) {
   return KvFormat("BeaconEnabled(%u)", static_cast<unsigned>(index));
@@ -33,6 +41,30 @@ void TOvSettings::SetBeaconEnabled(int index, bool value) {
   fBeaconBatchEnabled[static_cast<size_t>(index - 1)] = value;
 }
 
+void TOvSettings::SetNavInputOverride(const std::string& value) {
+  fNavInputOverridden = true;
+  fNavInputOverride = value;
+}
+
+void TOvSettings::SetNavOutputOverride(const std::string& value) {
+  fNavOutputOverridden = true;
+  fNavOutputOverride = value;
+}
+
+void TOvSettings::ClearNavOverrides() {
+  fNavInputOverridden = fNavOutputOverridden = false;
+  fNavInputOverride.clear();
+  fNavOutputOverride.clear();
+}
+
+const std::string& TOvSettings::NavInputNow() const {
+  return fNavInputOverridden ? fNavInputOverride : fNavigation.Input;
+}
+
+const std::string& TOvSettings::NavOutputNow() const {
+  return fNavOutputOverridden ? fNavOutputOverride : fNavigation.Output;
+}
+
 void TOvSettings::DoDefaults() {
   TKvAppSettings::DoDefaults();
   fSerialPort.Defaults();
@@ -46,6 +78,7 @@ void TOvSettings::DoDefaults() {
   fBeaconBatchRepeat = true;
   // Not left over from an earlier load when a load fails and falls back to the defaults.
   fAttitudeHistory = 600;
+  fNavigation = TOvNavSettings();
 }
 
 bool TOvSettings::DoLoad(TKvIniFile& ini) {
@@ -67,6 +100,13 @@ bool TOvSettings::DoLoad(TKvIniFile& ini) {
   fBeaconBatchRepeat = ini.ReadBool(kSectionAcoustic, "Repeat", true);
   fAttitudeHistory = std::clamp(ini.ReadInteger(kSectionAcoustic, "AttitudeHistory", 600),
                                 kAttitudeHistoryMin, kAttitudeHistoryMax);
+  fNavigation.Input = ini.ReadString(kSectionNavigation, "Input", "");
+  fNavigation.Output = ini.ReadString(kSectionNavigation, "Output", "");
+  fNavigation.LeverArm.Forward = LeverValue(ini.ReadFloat(kSectionNavigation, "LeverForward", 0));
+  fNavigation.LeverArm.Starboard =
+      LeverValue(ini.ReadFloat(kSectionNavigation, "LeverStarboard", 0));
+  fNavigation.LeverArm.Down = LeverValue(ini.ReadFloat(kSectionNavigation, "LeverDown", 0));
+  fNavigation.HeadingAhrs = ini.ReadBool(kSectionNavigation, "HeadingAhrs", false);
   return result;
 }
 
@@ -84,6 +124,13 @@ bool TOvSettings::DoSave(TKvIniFile& ini) {
   written = ini.WriteFloat(kSectionAcoustic, "Interval", fBeaconBatchInterval) && written;
   written = ini.WriteBool(kSectionAcoustic, "Repeat", fBeaconBatchRepeat) && written;
   written = ini.WriteInteger(kSectionAcoustic, "AttitudeHistory", fAttitudeHistory) && written;
+  const TOvNavSettings& nav = fNavigation;
+  written = ini.WriteString(kSectionNavigation, "Input", nav.Input) && written;
+  written = ini.WriteString(kSectionNavigation, "Output", nav.Output) && written;
+  written = ini.WriteFloat(kSectionNavigation, "LeverForward", nav.LeverArm.Forward) && written;
+  written = ini.WriteFloat(kSectionNavigation, "LeverStarboard", nav.LeverArm.Starboard) && written;
+  written = ini.WriteFloat(kSectionNavigation, "LeverDown", nav.LeverArm.Down) && written;
+  written = ini.WriteBool(kSectionNavigation, "HeadingAhrs", nav.HeadingAhrs) && written;
   return result && written;
 }
 

@@ -1,15 +1,27 @@
 #pragma once
 // The settings of this program that live on the PC (not in the beacon): the serial port, how
 // many journal entries and attitude samples to keep, the choices of the acoustic page, and
-// whether a failed port is reopened. Two sections of the application's INI file:
-// "Communications" and "Acoustic".
+// whether a failed port is reopened, and navigation (where the vessel's position comes from,
+// where fixes go, the lever arm and the heading choice). Sections of the application's INI
+// file: "Communications", "Acoustic" and "Navigation".
 
 #include <QString>
 #include <array>
 #include <string>
 
 #include "framework/KvAppSettings.h"
+#include "nav/OvGeoRef.h"
 #include "util/KvComSettings.h"
+
+// Navigation: the input and output as written by the operator ("gpsd", "udp:10110",
+// "udp:HOST:PORT", "/dev/ttyUSB0:4800"; empty is off), the transceiver's offset from the GNSS
+// antenna, and whether the local beacon's AHRS yaw stands in for a missing external heading.
+struct TOvNavSettings {
+  std::string Input;
+  std::string Output;
+  TOvLeverArm LeverArm;
+  bool HeadingAhrs = false;
+};
 
 class TOvSettings : public TKvAppSettings {
  public:
@@ -64,6 +76,15 @@ class TOvSettings : public TKvAppSettings {
 
   int TerminalHistory() const { return fTerminalHistory; }
   void SetTerminalHistory(int value) { fTerminalHistory = value; }
+  const TOvNavSettings& Navigation() const { return fNavigation; }
+  void SetNavigation(const TOvNavSettings& value) { fNavigation = value; }
+  // The input and output for this run: the command line's when it gave one (never stored),
+  // else the stored ones.
+  void SetNavInputOverride(const std::string& value);
+  void SetNavOutputOverride(const std::string& value);
+  void ClearNavOverrides();
+  const std::string& NavInputNow() const;
+  const std::string& NavOutputNow() const;
   // Reopen the port once a second after it failed while open.
   bool AutoReconnect() const { return fAutoReconnect; }
   void SetAutoReconnect(bool value) { fAutoReconnect = value; }
@@ -93,4 +114,9 @@ class TOvSettings : public TKvAppSettings {
   EKvBaudRate fStoredBaud = br9600;
   int fTerminalHistory = 100;
   bool fAutoReconnect = true;
+  TOvNavSettings fNavigation;
+  bool fNavInputOverridden = false;
+  std::string fNavInputOverride;
+  bool fNavOutputOverridden = false;
+  std::string fNavOutputOverride;
 };

@@ -17,8 +17,10 @@
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
+#include "core/OvNavigator.h"
 #include "core/OvSettings.h"
 #include "messages/OvCmdMsgAco.h"
+#include "ui/OvFixNavBar.h"
 #include "ui/OvGridColumns.h"
 #include "ui/OvPlanPlot.h"
 
@@ -95,6 +97,9 @@ TOvAppPageUsblFix::~TOvAppPageUsblFix() {
 void TOvAppPageUsblFix::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  uFixNavBar = new TOvFixNavBar(this);
+  layout->addWidget(uFixNavBar);
   uFixSplitter = new QSplitter(Qt::Vertical, this);
   uFixSplitter->setObjectName(QStringLiteral("uFixSplitter"));
   uFixSplitter->setChildrenCollapsible(false);
@@ -147,6 +152,8 @@ void TOvAppPageUsblFix::BuildControls() {
   uFixSplitter->setSizes({3 * kGridMinHeight, kGridMinHeight});
 
   connect(uFixPlot, &TOvPlanPlot::DoubleClicked, this, &TOvAppPageUsblFix::uFixPlotDblClick);
+  connect(uFixPlot, &TOvPlanPlot::CursorMoved, uFixNavBar, &TOvFixNavBar::SetCursor);
+  connect(uFixPlot, &TOvPlanPlot::CursorLeft, uFixNavBar, &TOvFixNavBar::ClearCursor);
 }
 
 TOvSettings* TOvAppPageUsblFix::Settings() const {
@@ -184,6 +191,10 @@ void TOvAppPageUsblFix::DoFormCreate() {
     fHandlerProc = OvApp->CmdProc();
     fHandlerProc->RegisterHandler(
         EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
+  }
+  if (OvApp && OvApp->Navigator()) {
+    uFixNavBar->SetNavigator(OvApp->Navigator());
+    connect(OvApp->Navigator(), &TOvNavigator::FixLocated, this, &TOvAppPageUsblFix::FixLocated);
   }
   for (int i = 0; i < kBeaconCount; ++i) fBeaconColor[static_cast<size_t>(i)] = kBeaconColors[i];
   uFixPlot->SetAxisTitles(QStringLiteral("Easting (X)"), QStringLiteral("Northing (Y)"));
@@ -321,6 +332,8 @@ void TOvAppPageUsblFix::FixGridInit() {
   QStringList headers;
   for (int c = 0; c < colCount; ++c) headers << QString();
   headers[colVisible] = QStringLiteral("Visible");
+  headers[colLatitude] = QStringLiteral("Latitude");
+  headers[colLongitude] = QStringLiteral("Longitude");
   for (const TFixColumn& col : kFixColumns) headers[col.Column] = QString::fromUtf8(col.Header);
   uFixGrid->setHorizontalHeaderLabels(headers);
   uFixGrid->verticalHeader()->hide();
@@ -339,16 +352,22 @@ void TOvAppPageUsblFix::FixGridInit() {
         col.Column, std::max(OvColumnWidthFor(uFixGrid, kGridColumnWidth, widest),
                              OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[col.Column])));
   }
+  // Wide enough for six decimals and the hemisphere; shown once a fix has been located.
+  for (int c : {colLatitude, colLongitude}) {
+    uFixGrid->setColumnWidth(
+        c, OvColumnWidthFor(uFixGrid, kGridColumnWidth, TOvFixNavBar::LongitudeText(-179.123456)));
+    uFixGrid->setColumnHidden(c, true);
+  }
   for (int id = 1; id <= kBeaconCount; ++id) {
     const int row = id - 1;
     auto* name = new QTableWidgetItem(ColorSquare(BeaconColor(id)),
                                       QString::asprintf("Beacon %u", static_cast<unsigned>(id)));
     name->setFlags(Qt::ItemIsEnabled);
     uFixGrid->setItem(row, colBeacon, name);
-    for (const TFixColumn& col : kFixColumns) {
+    for (int c = colAttYaw; c < colCount; ++c) {
       auto* item = new QTableWidgetItem();
       item->setFlags(Qt::ItemIsEnabled);
-      uFixGrid->setItem(row, col.Column, item);
+      uFixGrid->setItem(row, c, item);
     }
     auto* cell = new QWidget(uFixGrid);
     auto* cellLayout = new QHBoxLayout(cell);
@@ -378,10 +397,36 @@ void TOvAppPageUsblFix::FixGridRow(int beaconId) {
     }
     uFixGrid->item(row, col.Column)->setText(text);
   }
+  // The geographic columns come from the navigator (FixLocated, just before); a fix without a
+  // usable position has none.
+  const bool located =
+      fix.Flags.Contains(FIX_POSITION_VALID) && !fix.Flags.Contains(FIX_POSITION_FLTERR);
+  if (local || !located) {
+    const QString text = local ? QString() : QStringLiteral("N/A");
+    uFixGrid->item(row, colLatitude)->setText(text);
+    uFixGrid->item(row, colLongitude)->setText(text);
+  }
+}
+
+void TOvAppPageUsblFix::FixLocated(const TOvNavTrackPoint& point) {
+  if (!ValidId(point.Beacon) || point.Beacon == LocalBeaconId()) return;
+  const int row = point.Beacon - 1;
+  if (point.GeoValid) {
+    uFixGrid->setColumnHidden(colLatitude, false);
+    uFixGrid->setColumnHidden(colLongitude, false);
+  }
+  uFixGrid->item(row, colLatitude)
+      ->setText(point.GeoValid ? TOvFixNavBar::LatitudeText(point.Latitude)
+                               : QStringLiteral("N/A"));
+  uFixGrid->item(row, colLongitude)
+      ->setText(point.GeoValid ? TOvFixNavBar::LongitudeText(point.Longitude)
+                               : QStringLiteral("N/A"));
 }
 
 void TOvAppPageUsblFix::uFixPlotDblClick() {
   FixClearAll();
+  // The tracks kept for export are the ones on show: cleared together.
+  if (OvApp && OvApp->Navigator()) OvApp->Navigator()->ClearTracks();
 }
 
 void TOvAppPageUsblFix::uFixGridVisibleClick(int beaconId, bool checked) {

@@ -22,7 +22,9 @@ class QLabel;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
+class TOvFixNavBar;
 class TOvPlanPlot;
+struct TOvNavTrackPoint;
 class TOvSettings;
 
 class TOvAppPageUsblFix : public TOvAppPage {
@@ -49,6 +51,8 @@ class TOvAppPageUsblFix : public TOvAppPage {
     colPosNorthing,
     colPosEasting,
     colPosDepth,
+    colLatitude,
+    colLongitude,
     colCount
   };
 
@@ -81,6 +85,7 @@ class TOvAppPageUsblFix : public TOvAppPage {
   QCheckBox* VisibleCheck(int beaconId) const;
 
   // Controls, named as their objectName.
+  TOvFixNavBar* uFixNavBar;
   QSplitter* uFixSplitter;
   TOvPlanPlot* uFixPlot;
   QLabel* uFixHintLbl;      // the plot's mouse gestures, one line
@@ -103,6 +108,8 @@ class TOvAppPageUsblFix : public TOvAppPage {
  private:
   void BuildControls();
   void HandleXcvrFix(const TOvCmdProcExecuteParams& params);
+  // A fix the navigator located: its row's latitude and longitude.
+  void FixLocated(const TOvNavTrackPoint& point);
   // Shows or hides a remote beacon's dot and track from BeaconEnabled, and sets its box.
   void VisibilityFromSettings(int beaconId);
   // Puts the local beacon at the origin: dot shown, track hidden.

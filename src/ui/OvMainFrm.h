@@ -98,6 +98,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   QAction* actFileXcvrLog;
   QAction* actFileRecord;
   QAction* actFileReplay;
+  QAction* actFileNavigation;
   QAction* actFileQuit;
   QList<QAction*> actViewPages;  // in tab order, Ctrl+1 to Ctrl+7
   QAction* actViewNextPage;

@@ -18,6 +18,7 @@
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvMainStatus.h"
+#include "ui/OvNavDialog.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ void TOvMainFrm::BuildMenus() {
   actFileRecord = NewAction(file, "actFileRecord", QStringLiteral("&Record Capture..."));
   actFileRecord->setCheckable(true);
   actFileReplay = NewAction(file, "actFileReplay", QStringLiteral("Re&play Capture..."));
+  file->addSeparator();
+  // Also while the Fix page is hidden (no beacon yet, or fix reports off).
+  actFileNavigation = NewAction(file, "actFileNavigation", QStringLiteral("&Navigation..."));
+  connect(actFileNavigation, &QAction::triggered, this, [this] { OvNavDialogRun(this); });
   file->addSeparator();
   actFileQuit =
       NewAction(file, "actFileQuit", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));

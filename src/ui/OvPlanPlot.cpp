@@ -56,7 +56,8 @@ std::vector<double> Ticks(double lo, double hi, double step) {
 
 TOvPlanPlot::TOvPlanPlot(QWidget* parent) : QWidget(parent) {
   setMinimumSize(120, 120);
-  setMouseTracking(false);
+  // Moves without a button report the values under the cursor.
+  setMouseTracking(true);
 }
 
 TOvPlanPlot::~TOvPlanPlot() = default;
@@ -498,6 +499,13 @@ void TOvPlanPlot::mousePressEvent(QMouseEvent* event) {
 }
 
 void TOvPlanPlot::mouseMoveEvent(QMouseEvent* event) {
+  if (PlotRect().contains(event->position().toPoint())) {
+    fCursorInside = true;
+    emit CursorMoved(ToValue(event->position()));
+  } else if (fCursorInside) {
+    fCursorInside = false;
+    emit CursorLeft();
+  }
   if (fPanning) {
     // The values under the mouse follow it.
     const QPointF from = ToValue(fPanLast), to = ToValue(event->position());
@@ -527,6 +535,13 @@ void TOvPlanPlot::mouseReleaseEvent(QMouseEvent* event) {
   } else {
     UndoZoom();
   }
+}
+
+void TOvPlanPlot::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (!fCursorInside) return;
+  fCursorInside = false;
+  emit CursorLeft();
 }
 
 void TOvPlanPlot::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -114,6 +114,10 @@ class TOvPlanPlot : public QWidget {
 
  signals:
   void DoubleClicked();
+  // The mouse moved over the plot area: the values (metres east and north) under it.
+  void CursorMoved(const QPointF& value);
+  // The mouse left the plot area.
+  void CursorLeft();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -122,6 +126,7 @@ class TOvPlanPlot : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   // Where things go for a size, font and view: the plot area and the axes' ticks.
@@ -167,6 +172,7 @@ class TOvPlanPlot : public QWidget {
   bool fWheelZooming = false;  // the wheel's zoom has one entry in the zoom history
   QHash<int, QString> fMarkers;
   QPointF fPanLast;
+  bool fCursorInside = false;
   mutable TLayout fLayout;
   mutable bool fLayoutValid = false;
   mutable QSize fLayoutSize;

@@ -67,6 +67,11 @@ TEST(OvCmdSwitches, NamesUnknownSwitchesAndValuesThatDoNotConvert) {
       {"orvanetools /LOGAUTOSAVE=-3", {"/LOGAUTOSAVE=-3"}},
       {"orvanetools /LOG=maybe /PORT= /RECORD", {"/LOG=maybe", "/PORT=", "/RECORD"}},
       {"orvanetools /X --bogus", {"/X", "--bogus"}},
+      {"orvanetools /NAVIN=gpsd:boat:2947 /NAVOUT=udp:10.0.0.5:10110", {}},
+      {"orvanetools /NAVIN=udp:10110 /NAVOUT=/dev/ttyUSB1:4800", {}},
+      {"orvanetools /NAVIN= /NAVOUT=", {}},  // none for this run
+      {"orvanetools /NAVIN=udp:x /NAVOUT=udp:10110 /NAVOUT=gpsd",
+       {"/NAVIN=udp:x", "/NAVOUT=udp:10110", "/NAVOUT=gpsd"}},
   };
   for (const auto& c : cases) {
     const TKvAppCmdLineParams params = Params(c.cmdLine);

@@ -184,3 +184,45 @@ TEST_F(OvSettingsTest, FailedLoadFallsBackToEveryDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OvSettingsTest, NavigationLoadsWithBoundedLeverArmAndOverridesAreNeverStored) {
+  WriteIni(
+      "[navigation]\n"
+      "input=gpsd:boat\n"
+      "Output=udp:10.0.0.5:10110\n"
+      "LeverForward=12.5\n"
+      "LeverStarboard=1e9\n"
+      "LeverDown=nan\n"
+      "HeadingAhrs=1\n");
+  std::unique_ptr<TOvSettings> settings = Loaded();
+  const TOvNavSettings& nav = settings->Navigation();
+  EXPECT_EQ(nav.Input, "gpsd:boat");
+  EXPECT_EQ(nav.Output, "udp:10.0.0.5:10110");
+  EXPECT_DOUBLE_EQ(nav.LeverArm.Forward, 12.5);
+  EXPECT_DOUBLE_EQ(nav.LeverArm.Starboard, 1000);
+  EXPECT_DOUBLE_EQ(nav.LeverArm.Down, 0);
+  EXPECT_TRUE(nav.HeadingAhrs);
+
+  // The command line's input and output hold for this run only.
+  settings->SetNavInputOverride("udp:10110");
+  settings->SetNavOutputOverride("");
+  EXPECT_EQ(settings->NavInputNow(), "udp:10110");
+  EXPECT_EQ(settings->NavOutputNow(), "");
+  ASSERT_TRUE(settings->Save());
+  std::unique_ptr<TOvSettings> again = Loaded();
+  EXPECT_EQ(again->Navigation().Input, "gpsd:boat");
+  EXPECT_EQ(again->NavOutputNow(), "udp:10.0.0.5:10110");
+  EXPECT_DOUBLE_EQ(again->Navigation().LeverArm.Starboard, 1000);
+  settings->ClearNavOverrides();
+  EXPECT_EQ(settings->NavInputNow(), "gpsd:boat");
+
+  // Defaults: everything off.
+  settings->Defaults();
+  EXPECT_EQ(settings->Navigation().Input, "");
+  EXPECT_FALSE(settings->Navigation().HeadingAhrs);
+  EXPECT_TRUE(settings->Navigation().LeverArm.IsZero());
+}
+
+}  // namespace

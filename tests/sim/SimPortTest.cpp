@@ -16,10 +16,12 @@
 #include "core/OvApp.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvComPortSwitch.h"
+#include "core/OvNavigator.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "messages/OvCmdMsgSys.h"
+#include "nav/OvNmeaFormat.h"
 #include "sim/port/OvSimPort.h"
 #include "util/KvPrompt.h"
 
@@ -171,6 +173,38 @@ TEST_F(SimAppTest, SettingsWrittenThroughTheApplicationStayWithTheBeaconAcrossRe
   EXPECT_EQ(Count(JRNL_ERROR), 0u);
 }
 
+TEST_F(SimAppTest, TheBeaconsAhrsYawStandsInForAMissingHeadingOnlyWhenChosen) {
+  ConnectTo("SIM");
+  TOvNavigator* nav = fApp->Navigator();
+  TOvNavGnss vessel;
+  vessel.Latitude = 60;
+  vessel.Longitude = 5;
+  vessel.Quality = 1;
+  const std::string gga = TOvNmeaFormat::Gga(vessel);
+  // A lever arm needs a heading: without the choice, status reports give none.
+  nav->Configure("", "", {0, 10, 0}, false);
+  const size_t before = Count(JRNL_RX, "Received STATUS_STATE command");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        nav->HandleLine(gga);
+        return Count(JRNL_RX, "Received STATUS_STATE command") >= before + 2;
+      },
+      5000));
+  EXPECT_FALSE(nav->Reference().Known);
+  nav->Configure("", "", {0, 10, 0}, true);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        nav->HandleLine(gga);
+        return nav->Reference().Known;
+      },
+      5000));
+  EXPECT_EQ(nav->Reference().HeadingSource, EOvHeadingSource::Ahrs);
+  // An external heading takes over at once.
+  nav->HandleLine(TOvNmeaFormat::Hdt(12.5));
+  EXPECT_EQ(nav->Reference().HeadingSource, EOvHeadingSource::External);
+  EXPECT_DOUBLE_EQ(nav->Reference().Heading, 12.5);
+}
+
 TEST_F(SimAppTest, EndToEndThroughOrvaneBeaconSimOnAPseudoTerminal) {
   const QString program = QStringLiteral(OV_BINARY_DIR "/apps/orvane-beacon-sim/orvane-beacon-sim");
   if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "orvane-beacon-sim is not built";
@@ -211,6 +245,8 @@ TEST(SimProgram, OptionsAreCheckedAndExplained) {
       {{"--seed", "-1"}, 2, "bad value for --seed: -1"},
       {{"--bogus", "1"}, 2, "unknown option: --bogus"},
       {{"--drop"}, 2, "missing value: --drop"},
+      {{"--nmea", "udp:127.0.0.1"}, 2, "bad value for --nmea: udp:127.0.0.1"},
+      {{"--nmea", "/dev/ttyS0"}, 2, "bad value for --nmea: /dev/ttyS0"},
   };
   for (const auto& c : cases) {
     QProcess sim;

@@ -64,12 +64,15 @@ TEST_F(OvAppPageUsblFixTest, StartsWithColouredRowsHeadersAndTheFixedSquarePlot)
   const QStringList headers = {
       "",           "Visible",    "Att Yaw",     "Att Pitch",     "Att Roll",     "VOS",
       "Range Time", "Range Dist", "Sig Azimuth", "Sig Elevation", "Pos Northing", "Pos Easting",
-      "Pos Depth"};
+      "Pos Depth",  "Latitude",   "Longitude"};
   QTableWidget* grid = fPage->uFixGrid;
   ASSERT_EQ(grid->columnCount(), headers.size());
   ASSERT_EQ(grid->rowCount(), 15);
   for (int c = 0; c < grid->columnCount(); ++c) {
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
+    // The geographic columns wait, hidden, for a located fix.
+    EXPECT_EQ(grid->isColumnHidden(c), c >= TOvAppPageUsblFix::colLatitude) << c;
+    grid->setColumnHidden(c, false);  // as a located fix does; then they fit like the rest
     EXPECT_GE(grid->columnWidth(c), 80);
     // Headers are never cut short.
     EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(headers[c]) + 8);

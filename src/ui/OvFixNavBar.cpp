@@ -1,0 +1,177 @@
+#include "ui/OvFixNavBar.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QToolButton>
+
+#include "core/OvNavigator.h"
+#include "nav/OvGeoRef.h"
+#include "ui/OvNavDialog.h"
+
+namespace {
+
+QString Angle(double degrees, QChar positive, QChar negative) {
+  return QStringLiteral("%1\u00B0 %2")
+      .arg(std::abs(degrees), 0, 'f', 6)
+      .arg(degrees < 0 ? negative : positive);
+}
+
+bool WriteWhole(const QString& fileName, const std::string& text, QString& error) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TOvFixNavBar::TOvFixNavBar(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("uFixNavBar"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(6, 2, 6, 2);
+  uFixNavLbl = new QLabel(this);
+  uFixNavLbl->setObjectName(QStringLiteral("uFixNavLbl"));
+  // The text never widens the window; it is cut at the right if the page is narrow.
+  uFixNavLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  uFixNavLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(uFixNavLbl, 1);
+  uFixNavBtn = new QToolButton(this);
+  uFixNavBtn->setObjectName(QStringLiteral("uFixNavBtn"));
+  uFixNavBtn->setText(QStringLiteral("Navigation..."));
+  layout->addWidget(uFixNavBtn);
+  uFixExportBtn = new QToolButton(this);
+  uFixExportBtn->setObjectName(QStringLiteral("uFixExportBtn"));
+  uFixExportBtn->setText(QStringLiteral("Export Tracks"));
+  uFixExportBtn->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(uFixExportBtn);
+  menu->addAction(QStringLiteral("GPX..."), this, &TOvFixNavBar::uFixExportGpxClick);
+  menu->addAction(QStringLiteral("CSV..."), this, &TOvFixNavBar::uFixExportCsvClick);
+  uFixExportBtn->setMenu(menu);
+  layout->addWidget(uFixExportBtn);
+  connect(uFixNavBtn, &QToolButton::clicked, this, [this] { OvNavDialogRun(window()); });
+
+  ChooseFile = [](QWidget* parent, const QString& caption, const QString& filter,
+                  const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+  };
+  ShowError = [](QWidget* parent, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Export Tracks"), text,
+                                QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  };
+  UpdateText();
+}
+
+void TOvFixNavBar::SetNavigator(TOvNavigator* navigator) {
+  if (fNavigator) fNavigator->disconnect(this);
+  fNavigator = navigator;
+  if (fNavigator) {
+    connect(fNavigator, &TOvNavigator::ReferenceChanged, this, &TOvFixNavBar::UpdateText);
+    connect(fNavigator, &QObject::destroyed, this, [this] {
+      fNavigator = nullptr;
+      UpdateText();
+    });
+  }
+  UpdateText();
+}
+
+void TOvFixNavBar::SetCursor(const QPointF& value) {
+  fCursorValid = true;
+  fCursor = value;
+  UpdateText();
+}
+
+void TOvFixNavBar::ClearCursor() {
+  fCursorValid = false;
+  UpdateText();
+}
+
+QString TOvFixNavBar::LatitudeText(double degrees) {
+  return Angle(degrees, QLatin1Char('N'), QLatin1Char('S'));
+}
+
+QString TOvFixNavBar::LongitudeText(double degrees) {
+  return Angle(degrees, QLatin1Char('E'), QLatin1Char('W'));
+}
+
+void TOvFixNavBar::UpdateText() {
+  QString text;
+  if (fNavigator == nullptr || (fNavigator->Input().empty() && !fNavigator->InputOpen())) {
+    text = QStringLiteral("Navigation: no input");
+  } else if (!fNavigator->InputOpen()) {
+    text = QStringLiteral("Navigation input: %1").arg(fNavigator->InputError());
+  } else {
+    const TOvNavFixRef ref = fNavigator->Reference();
+    if (!ref.Known) {
+      text = QStringLiteral("Reference lost");
+    } else {
+      text = QStringLiteral("Transceiver %1 %2")
+                 .arg(LatitudeText(ref.Transceiver.Latitude),
+                      LongitudeText(ref.Transceiver.Longitude));
+      if (ref.HeadingSource != EOvHeadingSource::None) {
+        text += QStringLiteral("   Heading %1\u00B0%2")
+                    .arg(ref.Heading, 0, 'f', 1)
+                    .arg(ref.HeadingSource == EOvHeadingSource::Ahrs ? QStringLiteral(" (AHRS)")
+                                                                     : QString());
+      }
+      if (fCursorValid) {
+        const TOvGeoPoint p = TOvGeoRef::Offset(ref.Transceiver, fCursor.x(), fCursor.y(), 0);
+        text += QStringLiteral("   Cursor %1 %2")
+                    .arg(LatitudeText(p.Latitude), LongitudeText(p.Longitude));
+      }
+    }
+  }
+  if (uFixNavLbl->text() != text) uFixNavLbl->setText(text);
+}
+
+bool TOvFixNavBar::ExportGpx(const QString& fileName, QString& error) const {
+  if (fNavigator == nullptr) {
+    error = QStringLiteral("No navigation.");
+    return false;
+  }
+  return WriteWhole(fileName, fNavigator->Tracks().ToGpx("OrvaneTools"), error);
+}
+
+bool TOvFixNavBar::ExportCsv(const QString& fileName, QString& error) const {
+  if (fNavigator == nullptr) {
+    error = QStringLiteral("No navigation.");
+    return false;
+  }
+  return WriteWhole(fileName, fNavigator->Tracks().ToCsv(), error);
+}
+
+void TOvFixNavBar::uFixExportGpxClick() {
+  Export(true);
+}
+
+void TOvFixNavBar::uFixExportCsvClick() {
+  Export(false);
+}
+
+void TOvFixNavBar::Export(bool gpx) {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+  const QString fileName =
+      gpx ? ChooseFile(window(), QStringLiteral("Export Tracks as GPX"),
+                       QStringLiteral("GPS Exchange Format (*.gpx);;All Files (*)"),
+                       QStringLiteral("OrvaneTracks_%1.gpx").arg(stamp))
+          : ChooseFile(window(), QStringLiteral("Export Tracks as CSV"),
+                       QStringLiteral("Comma Seperated Variables (*.csv);;All Files (*)"),
+                       QStringLiteral("OrvaneTracks_%1.csv").arg(stamp));
+  if (fileName.isEmpty()) return;
+  QString error;
+  if (!(gpx ? ExportGpx(fileName, error) : ExportCsv(fileName, error))) {
+    ShowError(window(),
+              QStringLiteral("The tracks could not be written to \"%1\": %2").arg(fileName, error));
+  }
+}
