@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "messages/OvCmdCal.h"
 #include "messages/OvCmdStatusMode.h"
@@ -23,6 +24,13 @@ class TOvCmdMsgTx;
 
 // Baud rate code of the beacon's serial ports, one byte; values outside the list travel as
 // they are.
+// A settings-file value that did not fit its field: the key, the text the file holds and the
+// value the record took instead (the key's default for a text that is not a number, or not a
+// finite one in the wire field's range; the low bits that fit for an integer too wide).
+struct TOvCmdSettingsFileIssue {
+  std::string Key, Text, Used;
+};
+
 enum EOvCmdSettingsUartBaud : uint8_t {
   BAUD_75 = 0,
   BAUD_110 = 1,
@@ -77,9 +85,11 @@ struct TOvCmdSettings {
 
   // Beacon settings file (an empty section name means "BeaconSettings"). The forms on an
   // open INI file change its memory copy only; the caller saves it. FromIniFile overwrites
-  // every field, with the documented default for each key that is absent or malformed.
+  // every field, with the documented default for each key that is absent or malformed; every
+  // value that was present but did not fit is listed in `issues` (when given), in key order.
   bool ToIniFile(TKvIniFile& ini, const std::string& section = std::string()) const;
-  bool FromIniFile(const TKvIniFile& ini, const std::string& section = std::string());
+  bool FromIniFile(const TKvIniFile& ini, const std::string& section = std::string(),
+                   std::vector<TOvCmdSettingsFileIssue>* issues = nullptr);
   // The forms on a file name open the file themselves. ToIniFile keeps the other sections and
   // keys of an existing file and replaces the file whole; on failure it returns false with a
   // text naming the file in `errorText` (when given) and the old file stays as it was.
@@ -87,13 +97,24 @@ struct TOvCmdSettings {
   // or cannot be read.
   bool ToIniFile(const std::string& fileName, const std::string& section = std::string(),
                  std::string* errorText = nullptr) const;
-  bool FromIniFile(const std::string& fileName, const std::string& section = std::string());
+  bool FromIniFile(const std::string& fileName, const std::string& section = std::string(),
+                   std::vector<TOvCmdSettingsFileIssue>* issues = nullptr);
 };
 
+// Field by field over the whole record (reals compare exactly, so NaN never equals).
 bool operator==(const TOvCmdSettings& a, const TOvCmdSettings& b);
 inline bool operator!=(const TOvCmdSettings& a, const TOvCmdSettings& b) {
   return !(a == b);
 }
+
+// The settings-file keys of the fields whose values differ, in settings-file order (after an
+// apply: the fields the beacon did not take as sent).
+std::vector<std::string> OvCmdSettingsDiff(const TOvCmdSettings& sent, const TOvCmdSettings& got);
+
+// The record as the beacon receives it: every field reduced to what its wire form carries (the
+// scaled fields rounded, flag values to their bits). Comparing this, not the record itself,
+// with the settings read back after an apply names only the fields the beacon changed.
+TOvCmdSettings OvCmdSettingsAsSent(const TOvCmdSettings& settings);
 
 // Size of the record on the wire, in bytes.
 constexpr int OV_SETTINGS_WIRE_SIZE = 110;

@@ -280,6 +280,7 @@ TEST(CaptureReader, RawBeaconTextIsNoCapture) {
 
 class CaptureWriterTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(fDir.isValid()) << fDir.errorString().toStdString(); }
   std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
   QTemporaryDir fDir;
 };

@@ -12,18 +12,7 @@
 
 namespace fs = std::filesystem;
 
-TScratchDir::TScratchDir() {
-  static int counter = 0;
-  fPath = fs::temp_directory_path() /
-          ("ov_hardening_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-  fs::remove_all(fPath);
-  fs::create_directories(fPath);
-}
-
-TScratchDir::~TScratchDir() {
-  std::error_code ec;
-  fs::remove_all(fPath, ec);
-}
+TScratchDir::TScratchDir() : fPath(fDir.Path()) {}
 
 std::vector<std::string> TScratchDir::Names() const {
   std::vector<std::string> names;

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-// A new empty folder under the system's temporary folder, removed with its content at the end.
+#include "util/TestTempDir.h"
+
+// A new empty folder of its own under the temporary folder, removed with its content at the end;
+// the test fails when it cannot be made.
 class TScratchDir {
  public:
   TScratchDir();
-  ~TScratchDir();
   TScratchDir(const TScratchDir&) = delete;
   TScratchDir& operator=(const TScratchDir&) = delete;
   const std::filesystem::path& Path() const { return fPath; }
@@ -22,6 +24,7 @@ class TScratchDir {
   std::vector<std::string> Names() const;
 
  private:
+  TTestTempDir fDir;
   std::filesystem::path fPath;
 };
 

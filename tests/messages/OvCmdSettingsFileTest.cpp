@@ -13,6 +13,7 @@
 #include "messages/OvCmdSettings.h"
 #include "messages/OvCmdSettingsFile.h"
 #include "util/KvIniFile.h"
+#include "util/TestTempDir.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ namespace fs = std::filesystem;
 
 class OvCmdSettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fDir = fs::temp_directory_path() /
-           ("ov_settings_file_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(fDir);
-    fs::create_directories(fDir);
-  }
-  void TearDown() override { fs::remove_all(fDir); }
-
-  std::string Path(const std::string& name) const { return (fDir / name).string(); }
+  std::string Path(const std::string& name) const { return fDir.Path(name); }
   static void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -40,7 +32,7 @@ class OvCmdSettingsFile : public ::testing::Test {
     return ss.str();
   }
 
-  fs::path fDir;
+  TTestTempDir fDir;
 };
 
 // A record with every field away from its file default.
@@ -195,7 +187,7 @@ TEST_F(OvCmdSettingsFile, MissingFileLeavesTheRecordUntouched) {
   TOvCmdSettings record = SampleSettings();
   EXPECT_FALSE(record.FromIniFile(Path("absent.beacon")));
   EXPECT_EQ(SampleSettings(), record);
-  EXPECT_FALSE(record.FromIniFile(fDir.string()));  // a folder is not a settings file
+  EXPECT_FALSE(record.FromIniFile(fDir.Path()));  // a folder is not a settings file
   EXPECT_EQ(SampleSettings(), record);
 }
 

@@ -1,5 +1,7 @@
 #include "OvAcousticTestApp.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -20,6 +22,9 @@ TOvComPortFake* sLastFake = nullptr;
 }  // namespace
 
 TOvAcousticTestApp::TOvAcousticTestApp() {
+  // Thrown, the test fails rather than run with files nowhere.
+  if (!fDir.isValid())
+    throw std::runtime_error("no temporary folder: " + fDir.errorString().toStdString());
   TOvComPortRegistry::RegisterPrefix(kFakePrefix, [] {
     auto port = std::make_unique<TOvComPortFake>();
     sLastFake = port.get();

@@ -28,6 +28,7 @@ constexpr int kWaitMs = 5000;
 class OvSettingsSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(fDir.isValid()) << fDir.errorString().toStdString();
     TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
     OvRegisterSimPort();
     OvSimPortReset(OvSimPortDefaultConfig());

@@ -1,23 +1,35 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it afterwards.
+//
+// The folder is always one this helper made itself (mkdtemp). When it cannot be made the
+// constructor throws, which fails the test: falling back to a shared folder would hand the
+// test, and the removal at the end, a folder that holds other people's files.
 
+#include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class TTestTempDir {
  public:
-  TTestTempDir() {
-    char templ[] = "/tmp/ov_test_XXXXXX";
-    const char* made = ::mkdtemp(templ);
-    fPath = made ? made : "/tmp";
+  // A new folder under `base`; by default under $TMPDIR, or /tmp when that is not set.
+  explicit TTestTempDir(const std::string& base = DefaultBase()) {
+    std::string templ = base + "/ov_test_XXXXXX";
+    if (!::mkdtemp(templ.data())) {
+      const int err = errno;
+      throw std::runtime_error("cannot make a temporary folder under \"" + base +
+                               "\": " + ::strerror(err));
+    }
+    fPath = templ;
   }
   ~TTestTempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(fPath, ec);
+    if (!fPath.empty()) std::filesystem::remove_all(fPath, ec);
   }
   TTestTempDir(const TTestTempDir&) = delete;
   TTestTempDir& operator=(const TTestTempDir&) = delete;
@@ -33,6 +45,11 @@ class TTestTempDir {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  static std::string DefaultBase() {
+    const char* env = ::getenv("TMPDIR");
+    return env && *env ? std::string(env) : std::string("/tmp");
   }
 
  private:
