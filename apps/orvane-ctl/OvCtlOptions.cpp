@@ -1,0 +1,467 @@
+#include "OvCtlOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ParseInt(const std::string& text, long lo, long hi, long& value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || end == nullptr || *end != '\0' || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double lo, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == nullptr || *end != '\0' || !std::isfinite(v) || v < lo || v > 86400.0) return false;
+  value = v;
+  return true;
+}
+
+// The arguments still to read.
+class TArgs {
+ public:
+  explicit TArgs(const std::vector<std::string>& args) : fArgs(args) {}
+  bool Empty() const { return fPos >= fArgs.size(); }
+  std::string Next() { return fArgs[fPos++]; }
+
+ private:
+  const std::vector<std::string>& fArgs;
+  size_t fPos = 0;
+};
+
+struct TCommandDef {
+  const char* Name;  // "settings apply"
+  EOvCtlCommand Command;
+  const char* Usage;                 // the arguments
+  const char* Text;                  // what it does
+  std::vector<std::string> Options;  // the options it takes
+};
+
+const std::vector<TCommandDef>& Commands() {
+  static const std::vector<TCommandDef> defs = {
+      {"info",
+       EOvCtlCommand::Info,
+       "info",
+       "Prints the beacon's hardware and firmware identity and its uptime.",
+       {}},
+      {"settings get",
+       EOvCtlCommand::SettingsGet,
+       "settings get [FILE]",
+       "Reads the beacon's settings and prints them, one KEY=VALUE line each, or writes them\n"
+       "to FILE as a .beacon settings file.",
+       {}},
+      {"settings apply",
+       EOvCtlCommand::SettingsApply,
+       "settings apply FILE [--no-save]",
+       "Reads the .beacon settings file FILE (a value that does not fit its field is named\n"
+       "and stops the command), writes the settings into the beacon, stores them there unless\n"
+       "--no-save is given, reads them back and names every field the beacon did not take\n"
+       "(exit status 1).",
+       {"--no-save"}},
+      {"settings reset",
+       EOvCtlCommand::SettingsReset,
+       "settings reset --yes",
+       "Sets the beacon's settings back to its factory defaults. --yes is required.",
+       {"--yes"}},
+      {"status",
+       EOvCtlCommand::Status,
+       "status [--count N] [--groups LIST] [--interval S]",
+       "Prints the beacon's status reports, one line each, until N have arrived (default 1;\n"
+       "0 runs until stopped). A beacon in manual status mode, or any beacon when --groups is\n"
+       "given, is asked for a report every S seconds (default 1). LIST is a comma-separated\n"
+       "choice of env, att, mag, acc, raw, comp or all.",
+       {"--count", "--groups", "--interval"}},
+      {"ping",
+       EOvCtlCommand::Ping,
+       "ping ID [--count N] [--interval S]",
+       "Pings remote beacon ID (1-15) N times (default 1; 0 until stopped), at most once\n"
+       "every S seconds (default 1), and prints one line per reply: beacon, range, position\n"
+       "and RSSI, or the error.",
+       {"--count", "--interval"}},
+      {"echo",
+       EOvCtlCommand::Echo,
+       "echo ID [PAYLOAD] [--count N] [--interval S]",
+       "Sends an ECHO to remote beacon ID (1-15) carrying PAYLOAD (at most 31 characters;\n"
+       "default the acoustic page's payload) and prints one line per reply, as ping does.",
+       {"--count", "--interval"}},
+      {"dat send",
+       EOvCtlCommand::DatSend,
+       "dat send ID TEXT [--type TYPE]",
+       "Sends TEXT (at most 31 characters) as a DAT packet to beacon ID (0 for all beacons).\n"
+       "TYPE is one-way, one-way-usbl, request (default), request-usbl or request-extended;\n"
+       "the answer to a request is printed too.",
+       {"--type"}},
+      {"dat queue set",
+       EOvCtlCommand::DatQueueSet,
+       "dat queue set ID TEXT",
+       "Queues TEXT (at most 31 characters) in the beacon for beacon ID (0 for any) to collect.",
+       {}},
+      {"dat queue clear",
+       EOvCtlCommand::DatQueueClear,
+       "dat queue clear",
+       "Empties the beacon's DAT queue.",
+       {}},
+      {"dat queue status",
+       EOvCtlCommand::DatQueueStatus,
+       "dat queue status",
+       "Prints the number of bytes waiting in the beacon's DAT queue.",
+       {}},
+      {"cal",
+       EOvCtlCommand::Cal,
+       "cal ACTION",
+       "Runs a calibration action: acc-defaults, acc-reset, acc-calc, mag-defaults, mag-reset,\n"
+       "mag-calc, pres-reset or pres-calc. After a calculation, a defaults action or a\n"
+       "pressure action that succeeded, the settings are stored in the beacon (SETTINGS_SAVE).",
+       {}},
+      {"monitor",
+       EOvCtlCommand::Monitor,
+       "monitor [--count N]",
+       "Prints every message the beacon sends, decoded as in the journal, until N have\n"
+       "arrived (default: until stopped). Lines that do not decode go to standard error.",
+       {"--count"}},
+  };
+  return defs;
+}
+
+const TCommandDef* FindCommand(const std::string& name) {
+  for (const TCommandDef& def : Commands())
+    if (name == def.Name) return &def;
+  return nullptr;
+}
+
+// True when `words` begins a command of more words ("settings", "dat queue").
+bool IsCommandPrefix(const std::string& words) {
+  for (const TCommandDef& def : Commands()) {
+    const std::string name = def.Name;
+    if (name.size() > words.size() && name.compare(0, words.size(), words) == 0 &&
+        name[words.size()] == ' ')
+      return true;
+  }
+  return false;
+}
+
+std::string OptionName(const std::string& arg) {
+  const size_t eq = arg.find('=');
+  return eq == std::string::npos ? arg : arg.substr(0, eq);
+}
+
+// The value of an option given as "--name=value" or "--name value".
+bool OptionValue(const std::string& arg, TArgs& rest, std::string& value, std::string& error) {
+  const size_t eq = arg.find('=');
+  if (eq != std::string::npos) {
+    value = arg.substr(eq + 1);
+    return true;
+  }
+  if (rest.Empty()) {
+    error = arg + " needs a value";
+    return false;
+  }
+  value = rest.Next();
+  return true;
+}
+
+bool ParseBeacon(const std::string& text, long lo, TOvCtlOptions& o, std::string& error) {
+  long id = 0;
+  if (!ParseInt(text, lo, 15, id)) {
+    error =
+        "beacon identifier '" + text + "' is not a number from " + std::to_string(lo) + " to 15";
+    return false;
+  }
+  o.BeaconId = static_cast<uint8_t>(id);
+  return true;
+}
+
+bool ParseText(const std::string& text, const char* what, std::string& out, std::string& error) {
+  if (text.size() > 31) {
+    error = std::string(what) + " is " + std::to_string(text.size()) +
+            " characters long; at most 31 fit in a packet";
+    return false;
+  }
+  out = text;
+  return true;
+}
+
+bool ParseGroups(const std::string& text, TOvCtlOptions& o, std::string& error) {
+  unsigned bits = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string word = Lower(text.substr(start, comma - start));
+    const auto& names = OvCtlGroupNames();
+    const auto it = std::find(names.begin(), names.end(), word);
+    if (word == "all") {
+      bits |= 0x3F;
+    } else if (it != names.end()) {
+      bits |= 1u << (it - names.begin());
+    } else {
+      error = "unknown status group '" + word + "' (env, att, mag, acc, raw, comp or all)";
+      return false;
+    }
+    start = comma + 1;
+  }
+  o.Groups = static_cast<uint8_t>(bits);
+  o.GroupsGiven = true;
+  return true;
+}
+
+bool ParseMsgType(const std::string& text, TOvCtlOptions& o, std::string& error) {
+  static const std::map<std::string, EOvCmdAcoMsgType> kTypes = {
+      {"one-way", EOvCmdAcoMsgType::ONE_WAY},
+      {"one-way-usbl", EOvCmdAcoMsgType::ONE_WAY_USBL},
+      {"request", EOvCmdAcoMsgType::REQUEST},
+      {"request-usbl", EOvCmdAcoMsgType::REQUEST_USBL},
+      {"request-extended", EOvCmdAcoMsgType::REQUEST_EXTENDED}};
+  const auto it = kTypes.find(Lower(text));
+  if (it == kTypes.end()) {
+    error = "unknown DAT message type '" + text + "'";
+    return false;
+  }
+  o.MsgType = it->second;
+  return true;
+}
+
+bool ParseCalAction(const std::string& text, TOvCtlOptions& o, std::string& error) {
+  const auto& names = OvCtlCalActionNames();
+  const auto it = std::find(names.begin(), names.end(), Lower(text));
+  if (it == names.end()) {
+    error = "unknown calibration action '" + text + "'";
+    return false;
+  }
+  o.CalAction = static_cast<EOvCmdCalAction>(it - names.begin());
+  return true;
+}
+
+// One option of a command; false with a message when it does not fit.
+bool ParseCommandOption(const std::string& arg, TArgs& rest, TOvCtlOptions& o, std::string& error) {
+  const std::string name = OptionName(arg);
+  if (name == "--no-save") {
+    o.NoSave = true;
+    return true;
+  }
+  if (name == "--yes") {
+    o.Yes = true;
+    return true;
+  }
+  std::string value;
+  if (!OptionValue(arg, rest, value, error)) return false;
+  if (name == "--count") {
+    long n = 0;
+    if (!ParseInt(value, 0, 1000000, n)) {
+      error = "--count must be a whole number from 0 to 1000000";
+      return false;
+    }
+    o.Count = static_cast<int>(n);
+    o.CountGiven = true;
+    return true;
+  }
+  if (name == "--interval") {
+    if (ParseSeconds(value, 0.0, o.IntervalS)) return true;
+    error = "--interval must be a number of seconds from 0 to 86400";
+    return false;
+  }
+  if (name == "--groups") return ParseGroups(value, o, error);
+  return ParseMsgType(value, o, error);  // --type
+}
+
+// The positional arguments of one command.
+bool ParsePositional(const TCommandDef& def, const std::vector<std::string>& args, TOvCtlOptions& o,
+                     std::string& error) {
+  auto want = [&](size_t lo, size_t hi) {
+    if (args.size() >= lo && args.size() <= hi) return true;
+    error = std::string("usage: orvane-ctl ") + def.Usage;
+    return false;
+  };
+  switch (def.Command) {
+    case EOvCtlCommand::SettingsGet:
+      if (!want(0, 1)) return false;
+      if (!args.empty()) o.File = args[0];
+      return true;
+    case EOvCtlCommand::SettingsApply:
+      if (!want(1, 1)) return false;
+      o.File = args[0];
+      return true;
+    case EOvCtlCommand::SettingsReset:
+      if (!want(0, 0)) return false;
+      if (o.Yes) return true;
+      error = "settings reset sets the beacon back to its factory defaults: add --yes";
+      return false;
+    case EOvCtlCommand::Ping:
+      return want(1, 1) && ParseBeacon(args[0], 1, o, error);
+    case EOvCtlCommand::Echo:
+      if (!want(1, 2) || !ParseBeacon(args[0], 1, o, error)) return false;
+      if (args.size() == 2) {
+        std::string payload;
+        if (!ParseText(args[1], "PAYLOAD", payload, error)) return false;
+        o.Payload = payload;
+      }
+      return true;
+    case EOvCtlCommand::DatSend:
+    case EOvCtlCommand::DatQueueSet:
+      return want(2, 2) && ParseBeacon(args[0], 0, o, error) &&
+             ParseText(args[1], "TEXT", o.Text, error);
+    case EOvCtlCommand::Cal:
+      return want(1, 1) && ParseCalAction(args[0], o, error);
+    default:
+      return want(0, 0);
+  }
+}
+
+bool ParseGlobalOption(const std::string& arg, TArgs& rest, TOvCtlOptions& o, std::string& error) {
+  const std::string name = OptionName(arg);
+  if (name == "--json") {
+    o.Json = true;
+    return true;
+  }
+  std::string value;
+  if (!OptionValue(arg, rest, value, error)) return false;
+  if (name == "--port") {
+    o.Port = value;
+  } else if (name == "--baud") {
+    long baud = 0;
+    if (!ParseInt(value, 1, 10000000, baud)) {
+      error = "--baud must be a baud rate such as 9600 or 115200";
+      return false;
+    }
+    o.Baud = value;
+  } else if (name == "--timeout") {
+    if (!ParseSeconds(value, 0.001, o.TimeoutS)) {
+      error = "--timeout must be a number of seconds above 0";
+      return false;
+    }
+  } else {
+    o.IniFile = value;  // --ini
+  }
+  return true;
+}
+
+bool IsGlobalOption(const std::string& name) {
+  return name == "--port" || name == "--baud" || name == "--json" || name == "--timeout" ||
+         name == "--ini";
+}
+
+}  // namespace
+
+const std::vector<std::string>& OvCtlCalActionNames() {
+  static const std::vector<std::string> names = {"acc-defaults", "acc-reset", "acc-calc",
+                                                 "mag-defaults", "mag-reset", "mag-calc",
+                                                 "pres-reset",   "pres-calc"};
+  return names;
+}
+
+const std::vector<std::string>& OvCtlGroupNames() {
+  static const std::vector<std::string> names = {"env", "att", "mag", "acc", "raw", "comp"};
+  return names;
+}
+
+bool OvCtlParseArgs(const std::vector<std::string>& args, TOvCtlOptions& o, std::string& error) {
+  o = TOvCtlOptions();
+  TArgs rest(args);
+  std::string words;  // the command's words so far
+  const TCommandDef* def = nullptr;
+  std::vector<std::string> positional;
+  bool help = false;
+  while (!rest.Empty()) {
+    const std::string arg = rest.Next();
+    const std::string name = OptionName(arg);
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (IsGlobalOption(name)) {
+      if (!ParseGlobalOption(arg, rest, o, error)) return false;
+    } else if (def == nullptr && (arg.empty() || arg[0] != '-')) {
+      words += (words.empty() ? "" : " ") + Lower(arg);
+      def = FindCommand(words);
+      if (def == nullptr && !IsCommandPrefix(words)) {
+        if (words == "help") {
+          help = true;
+          words.clear();
+          // "help settings apply": the rest names the topic.
+          while (!rest.Empty()) words += (words.empty() ? "" : " ") + Lower(rest.Next());
+          break;
+        }
+        error = "unknown command '" + words + "' (orvane-ctl --help lists them)";
+        return false;
+      }
+    } else if (def == nullptr) {
+      error = "unknown option " + name + " (orvane-ctl --help lists them)";
+      return false;
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      if (std::find(def->Options.begin(), def->Options.end(), name) == def->Options.end()) {
+        error = "'" + std::string(def->Name) + "' has no option " + name;
+        return false;
+      }
+      if (!ParseCommandOption(arg, rest, o, error)) return false;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (help) {
+    o.Command = EOvCtlCommand::Help;
+    o.HelpTopic = def ? def->Name : words;
+    if (!OvCtlUsage(o.HelpTopic).empty()) return true;
+    error = "no help for '" + o.HelpTopic + "'";
+    return false;
+  }
+  if (def == nullptr) {
+    error = words.empty() ? "no command given (orvane-ctl --help lists them)"
+                          : "incomplete command '" + words + "' (orvane-ctl help " + words +
+                                " lists the choices)";
+    return false;
+  }
+  o.Command = def->Command;
+  if (def->Command == EOvCtlCommand::Monitor && !o.CountGiven) o.Count = 0;
+  return ParsePositional(*def, positional, o, error);
+}
+
+std::string OvCtlUsage(const std::string& topic) {
+  if (topic.empty()) {
+    std::string text =
+        "Usage: orvane-ctl [--port P] [--baud B] [--json] [--timeout SECONDS] [--ini FILE]\n"
+        "                  COMMAND [ARGS]\n"
+        "\n"
+        "Works an Orvane beacon from scripts, without a window. The port and baud rate default\n"
+        "to those Orvane Tools stored; P is a device (/dev/ttyUSB0), a pseudo-terminal\n"
+        "(/dev/pts/3), SIM (the built-in virtual beacon) or replay:FILE (a capture played back;\n"
+        "nothing is sent then).\n"
+        "\n"
+        "Commands:\n";
+    for (const TCommandDef& def : Commands()) text += "  " + std::string(def.Usage) + "\n";
+    text +=
+        "\n"
+        "Options:\n"
+        "  --port P           the serial port\n"
+        "  --baud B           its baud rate (4800, 9600, 19200, 57600, 115200)\n"
+        "  --json             one JSON object per result line (JSON Lines)\n"
+        "  --timeout SECONDS  the longest wait for a reply (default 5)\n"
+        "  --ini FILE         the Orvane Tools settings file to take the defaults from\n"
+        "  --help             this text; COMMAND --help for a command's own\n"
+        "\n"
+        "Exit status: 0 done; 1 the beacon reported an error or a verification failed;\n"
+        "2 usage; 3 the port cannot be opened or was lost; 4 no reply within the timeout;\n"
+        "128 + the signal's number when stopped by SIGINT or SIGTERM.\n";
+    return text;
+  }
+  std::string text;
+  for (const TCommandDef& def : Commands()) {
+    const std::string name = def.Name;
+    if (name != topic && name.compare(0, topic.size() + 1, topic + " ") != 0) continue;
+    if (!text.empty()) text += "\n";
+    text += "Usage: orvane-ctl [OPTIONS] " + std::string(def.Usage) + "\n\n" + def.Text + "\n";
+  }
+  return text;
+}
