@@ -261,6 +261,19 @@ TEST_F(CtlSessionTest, MonitorOfAReplayEndsWithTheFile) {
   EXPECT_TRUE(Contains(run.Err, "line 6 is damaged")) << run.Err;
 }
 
+TEST_F(CtlSessionTest, ThePortStoredByOrvaneToolsIsUsedUnlessOneIsGiven) {
+  {
+    TKvIniFile ini(Path("orvanetools.ini"));
+    ini.WriteString("Communications", "Port", "SIM");
+    ASSERT_TRUE(ini.Save());
+  }
+  EXPECT_EQ(Run({"info"}).Code, 0);
+  EXPECT_EQ(Run({"--port", "/dev/no-such-tty", "info"}).Code, 3);
+  // The tool never writes the settings file of the window.
+  TKvIniFile ini(Path("orvanetools.ini"));
+  EXPECT_EQ(ini.ReadString("Communications", "Port", ""), "SIM");
+}
+
 TEST_F(CtlSessionTest, PortFailuresEndWithTheirStatus) {
   // No port at all: none given, none stored.
   const TCtlRun none = Run({"info"});
