@@ -146,8 +146,7 @@ void TOvCtlSession::RunSettingsGet() {
     for (const auto& [key, value] : keys) record.AddField(key + " = " + value);
     Output(record);
   } else {
-    for (const auto& [key, value] : keys) fOut << key << '=' << value << '\n';
-    fOut.flush();
+    for (const auto& [key, value] : keys) Output(TOvCtlRecord(), key + '=' + value);
   }
   Finish(kOvCtlExitOk);
 }

@@ -453,7 +453,8 @@ std::string OvCtlUsage(const std::string& topic) {
         "\n"
         "Exit status: 0 done; 1 the beacon reported an error or a verification failed;\n"
         "2 usage; 3 the port cannot be opened or was lost; 4 no reply within the timeout;\n"
-        "128 + the signal's number when stopped by SIGINT or SIGTERM.\n";
+        "128 + the signal's number when stopped by SIGINT or SIGTERM, 141 when the output\n"
+        "is no longer read.\n";
     return text;
   }
   std::string text;

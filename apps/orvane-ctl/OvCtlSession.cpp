@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "core/OvApp.h"
@@ -176,6 +177,9 @@ void TOvCtlSession::TimedOut() {
 
 void TOvCtlSession::Output(const TOvCtlRecord& record, const std::string& line) {
   fOut << (fOptions.Json ? record.Json() : line.empty() ? record.Text() : line) << std::endl;
+  // Nobody reads the results any more (a pipe into "head" that has ended): stop as a program
+  // killed by SIGPIPE would, but with the port closed.
+  if (!fOut) Finish(128 + SIGPIPE);
 }
 
 void TOvCtlSession::Error(const std::string& text) {

@@ -2,6 +2,7 @@
 // command on the Qt event loop and exits with its status (see --help).
 
 #include <QCoreApplication>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     return kOvCtlExitOk;
   }
 
+  // A reader that goes away ends the command through a failed write, with the port closed.
+  std::signal(SIGPIPE, SIG_IGN);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Orvane Tools"));
   // The port SIM is the built-in virtual beacon.

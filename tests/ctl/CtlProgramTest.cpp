@@ -166,7 +166,7 @@ TEST_F(CtlProgramTest, AVanishedDeviceEndsTheCommandWithStatus3) {
   EXPECT_EQ(ctl.exitCode(), 3);
 }
 
-TEST_F(CtlProgramTest, SigintAndSigtermCloseThePortAndEnd) {
+TEST_F(CtlProgramTest, SignalsAndAVanishedReaderCloseThePortAndEnd) {
   const QString device = StartSim();
   ASSERT_TRUE(device.startsWith("/dev/"));
   for (int signo : {SIGINT, SIGTERM}) {
@@ -177,6 +177,14 @@ TEST_F(CtlProgramTest, SigintAndSigtermCloseThePortAndEnd) {
     EXPECT_EQ(ctl.exitStatus(), QProcess::NormalExit) << signo;
     EXPECT_EQ(ctl.exitCode(), 128 + signo);
   }
+  // A reader that goes away (a pipe into "head"): the command ends as SIGPIPE would end it.
+  QProcess shell;
+  shell.start(
+      "bash",
+      QStringList{"-c", R"("$0" "$@" | head -n 2 >/dev/null; exit ${PIPESTATUS[0]})", kCtl} +
+          Args(device, {"monitor"}));
+  ASSERT_TRUE(shell.waitForFinished(10000));
+  EXPECT_EQ(shell.exitCode(), 128 + SIGPIPE);
   // The terminal was left in order: the beacon still answers the next command.
   EXPECT_EQ(Ctl(Args(device, {"info"})).Code, 0);
 }
