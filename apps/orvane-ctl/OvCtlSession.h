@@ -36,8 +36,9 @@ enum : int {
 
 class TOvCtlSession : public QObject, private TKvPrompt {
  public:
-  // `out` takes the results, `err` the errors. `iniFile` and `logFile` name the tool settings
-  // to read and the log to keep (empty: the usual places).
+  // `out` takes the results, `err` the errors. The tool settings are read from the options'
+  // IniFile (empty: the file Orvane Tools keeps) and never written. Installs itself as the
+  // prompt of the layers below while it exists.
   TOvCtlSession(const TOvCtlOptions& options, std::ostream& out, std::ostream& err);
   ~TOvCtlSession() override;
   TOvCtlSession(const TOvCtlSession&) = delete;

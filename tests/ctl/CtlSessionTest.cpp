@@ -128,6 +128,17 @@ TEST_F(CtlSessionTest, SettingsApplyNamesAValueTheBeaconClamped) {
   EXPECT_TRUE(Contains(json.Out, R"("NotTaken":["XcvrRangeTmo"])")) << json.Out;
 }
 
+TEST_F(CtlSessionTest, SettingsTheBeaconRefusesAreReportedAndNotSaved) {
+  const TOvCmdSettings before = SimSettings();
+  const std::string file = SettingsFile({{"ComUartMainBaud", "17"}, {"XcvrRangeTmo", "999"}});
+  const TCtlRun run = Run({"--port", "SIM", "settings", "apply", file});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Out, "SETTINGS_SET Status=CMD_PARAM_INVALID\n");
+  EXPECT_TRUE(Contains(run.Err, "An error occured while attemping apply the setting changes"))
+      << run.Err;
+  EXPECT_EQ(SimSettings(), before);
+}
+
 TEST_F(CtlSessionTest, ASettingsFileThatCannotBeAppliedStopsBeforeTheBeaconIsTouched) {
   const TOvCmdSettings before = SimSettings();
   const std::string noSection = Path("other.ini");
