@@ -1,7 +1,6 @@
 // The commands of orvane-ctl, each a small reaction to the replies it waits for. Requests go
 // through the application object's operations, as the window's pages send them.
 
-#include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +19,12 @@
 namespace {
 
 using C = EOvCmdId;
+
+// A text of the command line (UTF-8) as the 8-bit text the pages send: one byte per
+// character, "?" for a character outside Latin-1.
+std::string Latin1(const std::string& text) {
+  return QString::fromStdString(text).toLatin1().toStdString();
+}
 
 std::string Fixed(double value, int decimals) {
   char buffer[48];
@@ -261,11 +266,8 @@ void TOvCtlSession::SendAcoustic() {
   if (fOptions.Command == EOvCtlCommand::Ping) {
     fApp->CmdMsgTxPingSend(id);
   } else {
-    // One byte per character, as the acoustic page sends its payload.
-    const QByteArray bytes =
-        QString::fromStdString(fOptions.Payload.value_or(fApp->Settings()->BeaconEchoPayload()))
-            .toLatin1()
-            .left(31);
+    const std::string bytes =
+        Latin1(fOptions.Payload.value_or(fApp->Settings()->BeaconEchoPayload())).substr(0, 31);
     fApp->CmdMsgTxEchoSend(id, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   }
   Expect("the reply of beacon " + std::to_string(id));
@@ -294,7 +296,7 @@ void TOvCtlSession::RunDatSend() {
       Finish(kOvCtlExitOk);
     }
   };
-  fApp->CmdMsgTxDatSend(id, fOptions.MsgType, fOptions.Text);
+  fApp->CmdMsgTxDatSend(id, fOptions.MsgType, Latin1(fOptions.Text));
   Expect("the DAT_SEND reply");
 }
 
@@ -310,7 +312,7 @@ void TOvCtlSession::RunDatQueue() {
                                                                   : kOvCtlExitFailed);
   };
   if (cid == C::DAT_QUEUE_SET)
-    fApp->CmdMsgTxDatQueueSet(fOptions.BeaconId, fOptions.Text);
+    fApp->CmdMsgTxDatQueueSet(fOptions.BeaconId, Latin1(fOptions.Text));
   else if (cid == C::DAT_QUEUE_CLR)
     fApp->CmdMsgTxDatQueueClr();
   else

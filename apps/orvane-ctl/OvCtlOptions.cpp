@@ -188,8 +188,12 @@ bool ParseBeacon(const std::string& text, long lo, TOvCtlOptions& o, std::string
 }
 
 bool ParseText(const std::string& text, const char* what, std::string& out, std::string& error) {
-  if (text.size() > 31) {
-    error = std::string(what) + " is " + std::to_string(text.size()) +
+  // Characters, not bytes: each goes as one byte, whatever its length in UTF-8.
+  const auto length = std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  if (length > 31) {
+    error = std::string(what) + " is " + std::to_string(length) +
             " characters long; at most 31 fit in a packet";
     return false;
   }

@@ -49,6 +49,11 @@ TEST(CtlOptions, CommandsAndTheirArguments) {
   EXPECT_DOUBLE_EQ(o.IntervalS, 0.25);
   EXPECT_EQ(Parse({"status", "--groups", "all"}).Groups, 0x3F);
 
+  // 31 characters fit, however many bytes they take in UTF-8.
+  std::string accents;
+  for (int i = 0; i < 31; ++i) accents += "\xC3\xA9";
+  EXPECT_EQ(Parse({"dat", "queue", "set", "1", accents}).Text, accents);
+
   o = Parse({"echo", "15", "hi there"});
   EXPECT_EQ(o.Command, EOvCtlCommand::Echo);
   EXPECT_EQ(o.BeaconId, 15);

@@ -226,6 +226,9 @@ TEST_F(CtlSessionTest, DatPacketsAndTheQueue) {
       {{"dat", "send", "0", "all"}, {"DAT_SEND Status=OK BeaconId=ALL_BEACONS"}},
       {{"dat", "queue", "set", "0", "abc"}, {"DAT_QUEUE_SET Status=OK"}},
       {{"dat", "queue", "status"}, {"DAT_QUEUE_STATUS PacketLen=3"}},
+      // One byte per character, as the data page sends it.
+      {{"dat", "queue", "set", "0", "\xC3\xA9t\xC3\xA9"}, {"DAT_QUEUE_SET Status=OK"}},
+      {{"dat", "queue", "status"}, {"DAT_QUEUE_STATUS PacketLen=3"}},
       {{"dat", "queue", "clear"}, {"DAT_QUEUE_CLR Status=OK"}},
       {{"dat", "queue", "status"}, {"DAT_QUEUE_STATUS PacketLen=0"}},
   };
