@@ -66,8 +66,9 @@ std::string FixText(const TOvCmdXcvrFix& fix) {
   return text;
 }
 
-// A settings record as the lines of its settings file: key and value, in file order.
-std::vector<std::pair<std::string, std::string>> SettingsKeys(const TOvCmdSettings& settings) {
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> OvCtlSettingsKeys(const TOvCmdSettings& settings) {
   TKvIniFile ini{std::string()};
   settings.ToIniFile(ini);
   std::vector<std::pair<std::string, std::string>> keys;
@@ -75,8 +76,6 @@ std::vector<std::pair<std::string, std::string>> SettingsKeys(const TOvCmdSettin
     keys.emplace_back(key, ini.ReadString(OV_SETTINGS_FILE_SECTION, key, std::string()));
   return keys;
 }
-
-}  // namespace
 
 void TOvCtlSession::RunCommand() {
   switch (fOptions.Command) {
@@ -145,7 +144,7 @@ void TOvCtlSession::RunSettingsGet() {
     Finish(kOvCtlExitOk);
     return;
   }
-  const auto keys = SettingsKeys(settings);
+  const auto keys = OvCtlSettingsKeys(settings);
   if (fOptions.Json) {
     TOvCtlRecord record;
     for (const auto& [key, value] : keys) record.AddField(key + " = " + value);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OvCtlOptions.h"
@@ -24,6 +25,9 @@
 
 class TOvApp;
 struct TKvAppNotification;
+
+// A settings record as the lines of its settings file: key and value, in file order.
+std::vector<std::pair<std::string, std::string>> OvCtlSettingsKeys(const TOvCmdSettings& settings);
 
 // Exit statuses.
 enum : int {

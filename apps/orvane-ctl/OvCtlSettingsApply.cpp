@@ -16,12 +16,8 @@ using C = EOvCmdId;
 
 // The value of every settings-file key of a record.
 std::map<std::string, std::string> FileValues(const TOvCmdSettings& settings) {
-  TKvIniFile ini{std::string()};
-  settings.ToIniFile(ini);
-  std::map<std::string, std::string> values;
-  for (const std::string& key : ini.ReadSection(OV_SETTINGS_FILE_SECTION))
-    values[key] = ini.ReadString(OV_SETTINGS_FILE_SECTION, key, std::string());
-  return values;
+  const auto keys = OvCtlSettingsKeys(settings);
+  return std::map<std::string, std::string>(keys.begin(), keys.end());
 }
 
 }  // namespace
