@@ -288,10 +288,14 @@ bool OvCtlParseArgs(const std::vector<std::string>& args, TOvCtlOptions& o, std:
   const TOvCtlCommandDef* def = nullptr;
   std::vector<std::string> positional;
   bool help = false;
+  bool optionsEnded = false;  // after "--" every argument is the command's own
   while (!rest.Empty()) {
     const std::string arg = rest.Next();
     const std::string name = OptionName(arg);
-    if (arg == "--help" || arg == "-h") {
+    if (def != nullptr && (optionsEnded || arg == "--")) {
+      if (optionsEnded) positional.push_back(arg);
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (IsGlobalOption(name)) {
       if (!ParseGlobalOption(arg, rest, o, error)) return false;

@@ -59,6 +59,8 @@ TEST(CtlOptions, CommandsAndTheirArguments) {
   EXPECT_EQ(o.BeaconId, 15);
   EXPECT_EQ(o.Payload.value_or("?"), "hi there");
   EXPECT_FALSE(Parse({"echo", "2"}).Payload.has_value());
+  // A text that looks like an option follows "--".
+  EXPECT_EQ(Parse({"echo", "2", "--count", "3", "--", "--help"}).Payload.value_or("?"), "--help");
 
   o = Parse({"dat", "send", "0", "to all", "--type", "Request-USBL"});
   EXPECT_EQ(o.Command, EOvCtlCommand::DatSend);
