@@ -69,9 +69,9 @@ void TOvCtlSession::Start() {
   TOvSettings& settings = *fApp->Settings();
   // A lost port ends the command; it is never reopened behind the caller's back.
   settings.SetAutoReconnect(false);
-  if (!fOptions.Port.empty()) settings.SerialPort().SetPortName(fOptions.Port);
-  if (!fOptions.Baud.empty())
-    settings.SerialPort().SetBaudRate(TKvComPort::GetBaudRate(fOptions.Baud, false));
+  // For this run only, as the window's /PORT and /BAUD switches.
+  if (!fOptions.Port.empty()) settings.UsePortForRun(fOptions.Port);
+  if (!fOptions.Baud.empty()) settings.UseBaudForRun(TKvComPort::GetBaudRate(fOptions.Baud, false));
   Listen({EOvCmdId::SYS_INFO, EOvCmdId::SETTINGS_GET});
 
   if (fOptions.Command == EOvCtlCommand::SettingsApply) {

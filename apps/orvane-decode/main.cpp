@@ -103,17 +103,26 @@ int main(int argc, char** argv) {
   TOvCmdProc proc;
   OvRegisterRxMessages(proc);
   proc.SetDecodeErrorEnUnregistered(true);
-  proc.OnDecode = [csv](const TOvCmdProcDecodeParams& params) {
+  // In a capture, a CSV line carries the time of the record that completed it (the recording's
+  // start plus the record's offset), not the time of decoding.
+  std::string captureStart;
+  int64_t recordMs = -1;
+  proc.OnDecode = [&](const TOvCmdProcDecodeParams& params) {
     if (!csv) {
       PrintEntry(OvJournalDecodeText(params));
     } else if (params.Status == cdec_OK && params.MsgRx != nullptr) {
-      std::cout << params.MsgRx->GetCsv() << '\n';
+      std::tm local{};
+      int ms = 0;
+      const bool stamped = recordMs >= 0 && OvCaptureRecordTime(captureStart, recordMs, local, ms);
+      std::cout << (stamped ? params.MsgRx->GetCsvAt(local, ms) : params.MsgRx->GetCsv()) << '\n';
     }
   };
 
   // A capture file is told by its first characters; anything else is the beacon's output.
   TOvCaptureReader capture;
+  capture.OnHeader = [&](const TOvCaptureHeader& header) { captureStart = header.StartTime; };
   capture.OnRecord = [&](const TOvCaptureRecord& record, int64_t) {
+    recordMs = record.TimeMs;
     if (record.Dir == TOvCaptureDir::RX) {
       proc.DecodeChars(record.Data.data(), record.Data.size());
     } else if (tx && !csv) {

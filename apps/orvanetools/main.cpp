@@ -3,13 +3,28 @@
 // which close it the same way so the settings and the log are saved).
 
 #include <QApplication>
+#include <cstdio>
 
 #include "core/OvApp.h"
+#include "core/OvCmdSwitches.h"
+#include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvSignalClose.h"
 
 int main(int argc, char** argv) {
+  // Usage and version are answered before any display is needed.
+  const TKvAppCmdLineParams params = TKvApp::GetCmdParams();
+  switch (OvCmdLineAction(params)) {
+    case EOvCmdLineAction::Usage:
+      std::fputs(OvCmdUsage("orvanetools").c_str(), stdout);
+      return 0;
+    case EOvCmdLineAction::Version:
+      std::printf("orvanetools %s\n", TKvApp::GetAppInfo().FileVersion.toStdString().c_str());
+      return 0;
+    case EOvCmdLineAction::Run:
+      break;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvane Tools"));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.orvanemarine.orvanetools"));

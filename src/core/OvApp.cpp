@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 
 #include "core/OvCaptureRecorder.h"
 #include "core/OvCaptureReplayPort.h"
+#include "core/OvCmdSwitches.h"
+#include "core/OvComPortRegistry.h"
 #include "core/OvComPortSettings.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvComPorts.h"
@@ -37,6 +40,24 @@ const char* const kSettingsResetFail =
 const char* const kPortNotAvailable =
     "The serial port \"%s\" is not available, and cannot be opened.";
 const char* const kPortFailed = "The serial port \"%s\" has failed and has been closed (%s).";
+const char* const kReconnectWaiting =
+    "Automatic reconnection is waiting for the serial port \"%s\" to return.";
+const char* const kReplayReturn = "The replay has ended; the serial port \"%s\" is selected again.";
+const char* const kReplayBox = "Not shown during the replay: %s";
+
+// While a capture is replayed, message boxes raised by its replies would interrupt the
+// operator for a session long past: their text goes to the journal instead.
+class TReplayPrompt : public TKvPrompt {
+ public:
+  explicit TReplayPrompt(TOvApp& app) : fApp(app) {}
+  void ShowMessage(TKvPromptKind kind, const std::string& text) override {
+    fApp.JournalAdd(kind == TKvPromptKind::Information ? JRNL_INFO : JRNL_ERROR,
+                    KvFormat(kReplayBox, text.c_str()));
+  }
+
+ private:
+  TOvApp& fApp;
+};
 
 // Sends one request without fields through the processor.
 template <class T>
@@ -97,12 +118,14 @@ TOvApp::TOvApp(const TOvAppFiles& files) {
 
   fReconnectTimer.setInterval(kReconnectIntervalMs);
   QObject::connect(&fReconnectTimer, &QTimer::timeout, this, [this] { ReconnectTick(); });
+  fLinkState = LinkState();
 }
 
 TOvApp::~TOvApp() {
   fNotifier->UnregisterHandler(this);
   StopReconnect();
   if (fComPort->Connected()) CommsDisconnect();
+  SetReplayPrompt(false);
   fRecorder.reset();
   fSettings.reset();
   fCmdProc.reset();
@@ -143,18 +166,25 @@ void TOvApp::RouteSettingsEvents() {
 }
 
 void TOvApp::ReadCommandLine() {
+  // A switch that is not known, or whose value does not convert, is named on standard error
+  // and in the log, and changes nothing.
+  for (const std::string& problem : OvCmdLineProblems(fSettings->AppParams())) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    fLog->Add(logWarning, QString::fromStdString(problem));
+  }
   for (const TKvAppCmdLineParam& param : fSettings->AppParams()) {
+    if (!OvCmdSwitchUsable(param)) continue;
     const QString name = param.Switch.trimmed().toUpper();
     if (name == "E") {
       fSettings->SetEngineering(true);
     } else if (name == "MIN") {
       fLog->Add(logInfo, "Running minimised.");
       fStartMinimised = true;
-    } else if (name == "PORT" && !param.Value.isEmpty()) {
-      fSettings->SerialPort().SetPortName(param.Value.toStdString());
-    } else if (name == "BAUD" && !param.Value.isEmpty()) {
-      fSettings->SerialPort().SetBaudRate(
-          TKvComPort::GetBaudRate(param.Value.toStdString(), false));
+    } else if (name == "PORT") {
+      // For this run only: a pseudo-terminal named here is gone after the run.
+      fSettings->UsePortForRun(param.Value.toStdString());
+    } else if (name == "BAUD") {
+      fSettings->UseBaudForRun(TKvComPort::GetBaudRate(param.Value.toStdString(), false));
     }
   }
 }
@@ -272,7 +302,14 @@ void TOvApp::CommsConnect() {
   if (fComPort->Connected()) return;
   // The operator takes over from a running reconnection.
   StopReconnect();
+  fKeepPages = false;
   const std::string name = fSettings->SerialPort().PortName();
+  // A replay chosen by name goes back to the stored port when it ends.
+  if (!OvIsReplayPortName(name)) {
+    fReplayReturn.reset();
+  } else if (!fReplayReturn) {
+    fReplayReturn = TReplayReturn{{fSettings->StoredSerialPort().PortName(), false, {}}, false};
+  }
   JournalAdd(JRNL_INFO, "Opening serial port \"%s\"...", name.c_str());
   fBeaconInfoValid = false;
   fBeaconSettingsValid = false;
@@ -291,11 +328,14 @@ void TOvApp::CommsConnect() {
     KvShowError(text);
   }
   fCmdProc->DecodeReset();
+  UpdateLinkState();
 }
 
 void TOvApp::CommsDisconnect() {
   StopReconnect();
+  fKeepPages = false;
   CloseLink();
+  UpdateLinkState();
 }
 
 void TOvApp::CloseLink() {
@@ -310,6 +350,7 @@ void TOvApp::CloseLink() {
 }
 
 void TOvApp::PortAfterOpen() {
+  SetReplayPrompt(Replaying());
   JournalAdd(JRNL_INFO, "Opened serial port \"%s\", with settings \"%s\"...",
              fSettings->SerialPort().PortName().c_str(),
              fSettings->SerialPort().GetSettingsString().c_str());
@@ -317,22 +358,32 @@ void TOvApp::PortAfterOpen() {
   Notify(OV_NOTIFY_COMMS_CONNECTED, &fComPortRef);
   CmdMsgTxSysInfo();
   CmdMsgTxSettingsGet();
+  UpdateLinkState();
 }
 
 void TOvApp::PortAfterClose() {
+  SetReplayPrompt(false);
   JournalAdd(JRNL_INFO, "Closed serial port \"%s\".", fComPort->PortName().c_str());
+  UpdateLinkState();
 }
 
 void TOvApp::PortFatalError(const std::string& reason) {
   const std::string name = fComPort->PortName();
   const std::string text = KvFormat(kPortFailed, name.c_str(), reason.c_str());
-  fLog->Add(logError, QString::fromStdString(text));
+  // The journal's receiver copies errors into the application log; without one, the log gets
+  // the line directly. Either way it is logged once.
+  if (!fOnJournalAdd) fLog->Add(logError, QString::fromStdString(text));
   JournalAdd(JRNL_ERROR, text);
-  CloseLink();
+  // The pages keep their last readings while the device is awaited.
+  fKeepPages = BeaconValid() && fSettings->AutoReconnect();
+  // Waiting starts before the close, so the link goes from open to waiting directly.
   if (fSettings->AutoReconnect()) {
     fReconnectPort = name;
     fReconnectTimer.start();
   }
+  CloseLink();
+  if (Reconnecting()) JournalAdd(JRNL_INFO, KvFormat(kReconnectWaiting, name.c_str()));
+  UpdateLinkState();
 }
 
 void TOvApp::ReconnectTick() {
@@ -341,6 +392,8 @@ void TOvApp::ReconnectTick() {
   if (fComPort->Connected() || !fSettings->AutoReconnect() ||
       fSettings->SerialPort().PortName() != fReconnectPort) {
     StopReconnect();
+    fKeepPages = false;
+    UpdateLinkState();
     return;
   }
   if (!TOvComPorts::CheckPortExists(fReconnectPort)) return;
@@ -352,11 +405,79 @@ void TOvApp::ReconnectTick() {
     StopReconnect();
     fCmdProc->DecodeReset();
   }
+  UpdateLinkState();
 }
 
 void TOvApp::StopReconnect() {
   fReconnectTimer.stop();
   fReconnectPort.clear();
+}
+
+TOvLinkState TOvApp::LinkState() const {
+  TOvLinkState state;
+  if (fComPort->Connected()) {
+    state.State = EOvLinkState::Open;
+    state.Port = fComPort->PortName();
+    state.BaudRate = fComPort->Framing().BaudRate;
+  } else if (Reconnecting()) {
+    state.State = EOvLinkState::Reconnecting;
+    state.Port = fReconnectPort;
+    state.BaudRate = TKvComPort::GetBaudValue(fSettings->SerialPort().BaudRate());
+  } else {
+    state.Port = fSettings->SerialPort().PortName();
+    state.BaudRate = TKvComPort::GetBaudValue(fSettings->SerialPort().BaudRate());
+  }
+  return state;
+}
+
+void TOvApp::UpdateLinkState() {
+  const TOvLinkState state = LinkState();
+  if (state == fLinkState) return;
+  fLinkState = state;
+  emit LinkStateChanged();
+}
+
+// ---- replay ----
+
+bool TOvApp::Replaying() const {
+  return fComPort->Connected() && !fComPort->Transmits();
+}
+
+void TOvApp::StartReplay(const std::string& portName) {
+  if (!fReplayReturn) {
+    fReplayReturn = TReplayReturn{fSettings->PortChoice(), fComPort->Connected()};
+  }
+  if (fComPort->Connected() || Reconnecting()) CommsDisconnect();
+  fSettings->UsePortForRun(portName);
+  // The window shows the port chosen.
+  Notify(OV_NOTIFY_SETTINGS_APPLY);
+  CommsConnect();
+}
+
+void TOvApp::ReplayEnded() {
+  if (!Replaying() || !fReplayReturn) return;
+  const TReplayReturn back = *fReplayReturn;
+  fReplayReturn.reset();
+  if (!back.Choice.Name.empty()) {
+    JournalAdd(JRNL_INFO, KvFormat(kReplayReturn, back.Choice.Name.c_str()));
+  }
+  // Without a port to go back to, the replay stays open and its pages stay shown.
+  if (back.WasOpen) CommsDisconnect();
+  fSettings->RestorePortChoice(back.Choice);
+  Notify(OV_NOTIFY_SETTINGS_APPLY);
+  if (back.WasOpen) CommsConnect();
+  UpdateLinkState();
+}
+
+void TOvApp::SetReplayPrompt(bool on) {
+  if (on && !fReplayPrompt) {
+    fReplayPrompt = std::make_unique<TReplayPrompt>(*this);
+    fPromptBeforeReplay = KvSetPrompt(fReplayPrompt.get());
+  } else if (!on && fReplayPrompt) {
+    if (&KvPrompt() == fReplayPrompt.get()) KvSetPrompt(fPromptBeforeReplay);
+    fReplayPrompt.reset();
+    fPromptBeforeReplay = nullptr;
+  }
 }
 
 // ---- traffic ----
@@ -371,6 +492,14 @@ void TOvApp::ProcSend(const TOvCmdProcSendParams& params) {
   if (!fOnJournalAdd || params.MsgTx == nullptr) return;
   const TOvJournalText entry = OvJournalSendText(*params.MsgTx);
   JournalAdd(entry.Type, entry.Lines);
+}
+
+std::vector<std::string> TOvApp::HeldReplyLines() const {
+  std::vector<std::string> lines;
+  for (const std::string* line : {&fHeldInfoLine, &fHeldSettingsLine}) {
+    if (!line->empty()) lines.push_back(*line);
+  }
+  return lines;
 }
 
 // ---- journal ----
@@ -395,6 +524,8 @@ void TOvApp::HandleSysInfo(const TOvCmdProcExecuteParams& params) {
   if (msg == nullptr || !msg->DecodeValid()) return;
   fBeaconInfo = msg->Info();
   fBeaconInfoValid = true;
+  fHeldInfoLine = msg->DecodeMsgStr() + "\r\n";
+  if (BeaconValid()) fKeepPages = false;
   Notify(OV_NOTIFY_BEACON_INFO, &fBeaconInfo);
 }
 
@@ -403,6 +534,8 @@ void TOvApp::HandleSettingsGet(const TOvCmdProcExecuteParams& params) {
   if (msg == nullptr || !msg->DecodeValid()) return;
   fBeaconSettings = msg->Settings();
   fBeaconSettingsValid = true;
+  fHeldSettingsLine = msg->DecodeMsgStr() + "\r\n";
+  if (BeaconValid()) fKeepPages = false;
   Notify(OV_NOTIFY_BEACON_SETTINGS, &fBeaconSettings);
 }
 

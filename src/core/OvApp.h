@@ -18,11 +18,14 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/OvAppCodes.h"
 #include "core/OvJournal.h"
+#include "core/OvLinkState.h"
+#include "core/OvSettings.h"
 #include "messages/OvCmdCal.h"
 #include "messages/OvCmdInfo.h"
 #include "messages/OvCmdSettings.h"
@@ -32,8 +35,8 @@
 
 class TOvCaptureRecorder;
 class TOvComPortSwitch;
-class TOvSettings;
 class TKvAppLog;
+class TKvPrompt;
 class TKvAppNotifier;
 struct TKvAppNotification;
 
@@ -63,6 +66,13 @@ class TOvApp : public QObject {
   void SetBeaconSettings(const TOvCmdSettings& value) { fBeaconSettings = value; }
   // Both the information and the settings have arrived since the port was last opened.
   bool BeaconValid() const { return fBeaconInfoValid && fBeaconSettingsValid; }
+  // The beacon's pages are worth showing: BeaconValid, or the port failed while the beacon
+  // was valid and reconnection waits (the pages keep their last readings). A close by the
+  // operator ends that.
+  bool BeaconShown() const { return BeaconValid() || fKeepPages; }
+  // The raw lines of the last identity and settings replies held (with CR LF), for a
+  // recording that starts mid-session.
+  std::vector<std::string> HeldReplyLines() const;
 
   TOvCmdProc* CmdProc() const { return fCmdProc.get(); }
   TOvComPortSwitch* ComPort() const { return fComPort.get(); }
@@ -103,6 +113,18 @@ class TOvApp : public QObject {
   void CommsDisconnect();
   // The link is trying to reopen a port that failed.
   bool Reconnecting() const { return fReconnectTimer.isActive(); }
+  // Closed, open or waiting to reconnect, with the port and baud rate.
+  TOvLinkState LinkState() const;
+
+  // Replays a capture ("replay:<file>[?speed=...]") in place of the port: an open port is
+  // closed first, and the replay is used for this run only. When the replay ends, the port
+  // chosen before is selected again, and reopened when it was open.
+  void StartReplay(const std::string& portName);
+  // The open port plays back a capture: nothing is sent, and message boxes raised by replies
+  // are journalled instead of shown.
+  bool Replaying() const;
+  // The replay port reached the end of its capture.
+  void ReplayEnded();
 
   // The journal's one receiver, with the object it belongs to (so a receiver can tell whether
   // it is still the one assigned).
@@ -121,6 +143,10 @@ class TOvApp : public QObject {
 
   // How often a failed port is tried again, in milliseconds.
   static constexpr int kReconnectIntervalMs = 1000;
+
+ signals:
+  // The link state changed (LinkState).
+  void LinkStateChanged();
 
  private:
   void RegisterCodes();
@@ -141,6 +167,8 @@ class TOvApp : public QObject {
   void ProcSend(const TOvCmdProcSendParams& params);
   void ReconnectTick();
   void StopReconnect();
+  void UpdateLinkState();
+  void SetReplayPrompt(bool on);
 
   // Reply handlers.
   void HandleSysInfo(const TOvCmdProcExecuteParams& params);
@@ -170,6 +198,20 @@ class TOvApp : public QObject {
 
   QTimer fReconnectTimer;
   std::string fReconnectPort;  // the port being reopened
+  bool fKeepPages = false;     // see BeaconShown
+  TOvLinkState fLinkState;     // as last announced
+
+  std::string fHeldInfoLine;
+  std::string fHeldSettingsLine;
+
+  // What to go back to when a replay ends.
+  struct TReplayReturn {
+    TOvSettings::TPortChoice Choice;
+    bool WasOpen = false;
+  };
+  std::optional<TReplayReturn> fReplayReturn;
+  std::unique_ptr<TKvPrompt> fReplayPrompt;  // installed while a replay is open
+  TKvPrompt* fPromptBeforeReplay = nullptr;
 };
 
 // The one application object; set while it exists.

@@ -1,5 +1,7 @@
 #include "core/OvCaptureFormat.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,10 +108,12 @@ bool OvCaptureUnescape(const std::string& text, std::string& bytes) {
 }
 
 std::string OvCaptureHeaderLine(const TOvCaptureHeader& header) {
-  return KvFormat("%s %d start=%s port=%s settings=%s program=%s\n", kOvCaptureMagic,
-                  header.Version, OvCaptureEscape(header.StartTime).c_str(),
-                  OvCaptureEscape(header.Port).c_str(), OvCaptureEscape(header.Settings).c_str(),
-                  OvCaptureEscape(header.Program).c_str());
+  std::string line =
+      KvFormat("%s %d start=%s port=%s settings=%s program=%s", kOvCaptureMagic, header.Version,
+               OvCaptureEscape(header.StartTime).c_str(), OvCaptureEscape(header.Port).c_str(),
+               OvCaptureEscape(header.Settings).c_str(), OvCaptureEscape(header.Program).c_str());
+  if (header.Held > 0) line += " held=" + std::to_string(header.Held);
+  return line + '\n';
 }
 
 std::string OvCaptureRecordLine(const TOvCaptureRecord& record) {
@@ -142,6 +146,9 @@ bool OvCaptureParseHeader(const std::string& line, TOvCaptureHeader& header) {
     for (const auto& k : keys) {
       if (key == k.Key) header.*k.Field = value;
     }
+    int64_t held = 0;
+    if (key == "held" && ParseCount(value, held) && held <= 1000)
+      header.Held = static_cast<int>(held);
   }
   return true;
 }
@@ -165,6 +172,59 @@ bool OvCaptureParseRecord(const std::string& line, TOvCaptureRecord& record) {
 bool OvCaptureLooksLikeCapture(const std::string& start) {
   const std::string magic = std::string(kOvCaptureMagic) + ' ';
   return start.compare(0, magic.size(), magic) == 0;
+}
+
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+}  // namespace
+
+bool OvCaptureRecordTime(const std::string& startTime, int64_t offsetMs, std::tm& local, int& ms) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, z = 0;
+  char sep = 0;
+  if (std::sscanf(startTime.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d.%3d", &y, &mo, &d, &sep, &h, &mi, &s,
+                  &z) != 8 ||
+      (sep != 'T' && sep != ' ') || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 ||
+      s > 60 || offsetMs < 0) {
+    return false;
+  }
+  const int64_t startMs =
+      ((DaysFromCivil(y, mo, d) * 24 + h) * 60 + mi) * 60000 + int64_t{s} * 1000 + z;
+  const int64_t t = startMs + offsetMs;
+  const int64_t days = t >= 0 ? t / 86400000 : (t - 86399999) / 86400000;
+  int64_t rest = t - days * 86400000;
+  local = std::tm{};
+  CivilFromDays(days, local.tm_year, local.tm_mon, local.tm_mday);
+  local.tm_year -= 1900;
+  local.tm_mon -= 1;
+  local.tm_hour = static_cast<int>(rest / 3600000);
+  rest %= 3600000;
+  local.tm_min = static_cast<int>(rest / 60000);
+  rest %= 60000;
+  local.tm_sec = static_cast<int>(rest / 1000);
+  ms = static_cast<int>(rest % 1000);
+  return true;
 }
 
 std::string OvCaptureLocalTime(std::chrono::system_clock::time_point when) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,9 @@ struct TOvCaptureHeader {
   std::string Port;       // the port name
   std::string Settings;   // the port's settings string
   std::string Program;    // program name and version
+  // The first `Held` RX records are replies the program already held when the recording
+  // began (the beacon's identity and settings), not traffic of the recording itself.
+  int Held = 0;
 };
 
 // One block of traffic.
@@ -61,6 +65,11 @@ bool OvCaptureParseHeader(const std::string& line, TOvCaptureHeader& header);
 bool OvCaptureParseRecord(const std::string& line, TOvCaptureRecord& record);
 // The text begins as a capture file does ("ORVCAP " at its start).
 bool OvCaptureLooksLikeCapture(const std::string& start);
+
+// The wall-clock time of a record: the header's start time ("yyyy-mm-ddThh:nn:ss.zzz", its zone
+// kept as recorded) plus `offsetMs`, into `local` (date and time fields) and `ms`. False when
+// the start time cannot be read.
+bool OvCaptureRecordTime(const std::string& startTime, int64_t offsetMs, std::tm& local, int& ms);
 
 // A time as a header's start time, in the local time zone.
 std::string OvCaptureLocalTime(std::chrono::system_clock::time_point when);

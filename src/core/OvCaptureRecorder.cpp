@@ -45,6 +45,8 @@ bool TOvCaptureRecorder::Start(const std::string& fileName, std::string& error) 
   fHeader = TOvCaptureHeader();
   fHeader.StartTime = OvCaptureLocalTime(std::chrono::system_clock::now());
   fHeader.Program = std::string(OV_PRODUCT_NAME) + " " + OV_PRODUCT_VERSION;
+  fHeld = OvApp ? OvApp->HeldReplyLines() : std::vector<std::string>();
+  fHeader.Held = static_cast<int>(fHeld.size());
   fHeaderPending = true;
   fFileName = fileName;
   fClock.start();
@@ -73,7 +75,12 @@ bool TOvCaptureRecorder::WriteHeader(std::string& error) {
   fHeader.Port = fPort.PortName();
   fHeader.Settings = OvComSettingsFromPort(fPort).GetSettingsString();
   fHeaderPending = false;
-  return fWriter.WriteHeader(fHeader, error);
+  if (!fWriter.WriteHeader(fHeader, error)) return false;
+  for (const std::string& line : fHeld) {
+    if (!fWriter.WriteRecord({0, TOvCaptureDir::RX, line}, error)) return false;
+  }
+  fHeld.clear();
+  return true;
 }
 
 void TOvCaptureRecorder::Add(TOvCaptureDir dir, const char* data, size_t count) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/OvCaptureFormat.h"
 #include "framework/KvApp.h"
@@ -28,8 +29,10 @@ class TOvCaptureRecorder {
 
   // Starts recording into `fileName` (appending when it exists). The header names the port and
   // its settings: the open port's, or when the port is closed, those of the port that carries
-  // the first traffic. A running recording is stopped first. False with the reason when the
-  // file cannot be opened or written.
+  // the first traffic. Right after the header come the beacon's last identity and settings
+  // replies that the program holds (counted in the header as held), so that a replay of a
+  // recording started mid-session fills every page. A running recording is stopped first.
+  // False with the reason when the file cannot be opened or written.
   bool Start(const std::string& fileName, std::string& error);
   void Stop();
   bool Active() const { return fWriter.IsOpen(); }
@@ -56,6 +59,7 @@ class TOvCaptureRecorder {
   TOvCaptureWriter fWriter;
   std::string fFileName;
   TOvCaptureHeader fHeader;
+  std::vector<std::string> fHeld;  // written after the header
   bool fHeaderPending = false;
   QElapsedTimer fClock;
 };

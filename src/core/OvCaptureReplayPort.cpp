@@ -202,7 +202,13 @@ void TOvCaptureReplayPort::Poll() {
     fEndReported = true;
     fTimer.stop();
     const std::string text = KvFormat(kEndText, fFileName.c_str());
-    if (OvApp) OvApp->JournalAdd(JRNL_INFO, text);
+    if (OvApp) {
+      OvApp->JournalAdd(JRNL_INFO, text);
+      // From the event loop: the application may close this port in answer.
+      QTimer::singleShot(0, OvApp, [] {
+        if (OvApp) OvApp->ReplayEnded();
+      });
+    }
   }
 }
 

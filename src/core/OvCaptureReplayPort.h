@@ -2,8 +2,9 @@
 // A capture file opened as a port: the port name "replay:<file>" feeds the recorded RX
 // characters to whoever reads the port, at their recorded pace ("replay:<file>?speed=10" ten
 // times as fast, "?speed=max" as fast as they are taken). Commands written to it are taken and
-// dropped. Damaged lines of the file are journalled once, when the replay reaches them, and
-// the end of the replay is journalled; the port then stays open and quiet.
+// dropped (the port does not transmit, so the processor sends nothing to it). Damaged lines of
+// the file are journalled once, when the replay reaches them, and the end of the replay is
+// journalled and handed to the application object, which selects the previous port again.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -25,6 +26,8 @@ class TOvCaptureReplayPort : public TOvComPort {
   int InputCount() override { return static_cast<int>(fInput.size()); }
   int Read(char* buffer, int count) override;
   bool WriteStr(const std::string& text) override;
+  // A recording has nobody at the other end: nothing is sent to it.
+  bool Transmits() const override { return false; }
 
   // Delivers what has fallen due (the timer's work).
   void Poll();

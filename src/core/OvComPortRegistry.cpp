@@ -74,3 +74,7 @@ std::vector<std::string> TOvComPortRegistry::ListedNames() {
   }
   return names;
 }
+
+bool OvIsReplayPortName(const std::string& name) {
+  return OvStartsText(OvTrim(name), kOvReplayPortPrefix);
+}

@@ -18,6 +18,8 @@
 inline constexpr const char* kOvSimPortName = "SIM";
 // Names beginning with this prefix replay a capture file ("replay:/path/to/file").
 inline constexpr const char* kOvReplayPortPrefix = "replay:";
+// Whether `name` (blanks around it aside) replays a capture file.
+bool OvIsReplayPortName(const std::string& name);
 
 struct TOvComPortBackend {
   std::string Name;                                          // identifies the registration

@@ -1,5 +1,8 @@
 #include "core/OvComPortSerial.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+
 #include <QMetaObject>
 #include <QObject>
 #include <QSerialPort>
@@ -156,11 +159,28 @@ void TOvComPortSerial::HandleError(int error) {
   }
   if (fFailed || !fPort->isOpen()) return;
   fFailed = true;
-  fFailReason = fPort->errorString().toStdString();
+  fFailReason = FailureReason(error);
   // Not from inside QSerialPort's signal: the port is closed from the event loop.
   const unsigned generation = fGeneration;
   QMetaObject::invokeMethod(
       fContext.get(), [this, generation] { ReportFailure(generation); }, Qt::QueuedConnection);
+}
+
+std::string TOvComPortSerial::FailureReason(int error) const {
+  // The system's error text after a device vanished is often one left over from an earlier
+  // call (EAGAIN, ENOTTY): a device node that is gone, or a resource error, reads as removed.
+  const std::string resolved = TOvComPorts::ResolvePortName(PortName());
+  const std::string path = !resolved.empty() && resolved[0] == '/' ? resolved : "/dev/" + resolved;
+  struct stat info {};
+  if (error == QSerialPort::ResourceError || ::stat(path.c_str(), &info) != 0) {
+    return "device removed";
+  }
+  // A terminal whose other end has gone (a pseudo-terminal's master closed) is hung up.
+  pollfd fd{static_cast<int>(fPort->handle()), POLLIN, 0};
+  if (fd.fd >= 0 && ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    return "device removed";
+  }
+  return fPort->errorString().toStdString();
 }
 
 void TOvComPortSerial::ReportFailure(unsigned generation) {

@@ -31,6 +31,8 @@ class TOvComPortSerial : public TOvComPort {
 
  private:
   void HandleError(int error);
+  // Why the open port failed, in the operator's words.
+  std::string FailureReason(int error) const;
   void ReportFailure(unsigned generation);
 
   std::unique_ptr<QObject> fContext;  // receiver of queued calls; dropped calls die with it

@@ -22,6 +22,7 @@ class TOvComPortSwitch : public TOvComPort {
   int InputCount() override;
   int Read(char* buffer, int count) override;
   bool WriteStr(const std::string& text) override;
+  bool Transmits() const override { return !fBackend || fBackend->Transmits(); }
 
   // Observers of the traffic through the switch, whatever the backend (a recording): every
   // block read, and every line written that the backend took.

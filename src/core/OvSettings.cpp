@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/OvComPortRegistry.h"
+
 #include "util/KvFormat.h"
 
 namespace {
@@ -49,6 +51,10 @@ void TOvSettings::DoDefaults() {
 bool TOvSettings::DoLoad(TKvIniFile& ini) {
   const bool result = TKvAppSettings::DoLoad(ini);
   fSerialPort.FromIniFile(ini, kSectionComms);
+  // A replay left in the file by an older version is not taken for the beacon's port.
+  if (OvIsReplayPortName(fSerialPort.PortName())) fSerialPort.SetPortName(std::string());
+  fPortForRun = false;
+  fBaudForRun = false;
   fTerminalHistory = ini.ReadInteger(kSectionComms, "TerminalHistory", 100);
   fAutoReconnect = ini.ReadBool(kSectionComms, "AutoReconnect", true);
   for (int i = 1; i <= kBeaconCount; ++i) {
@@ -66,7 +72,7 @@ bool TOvSettings::DoLoad(TKvIniFile& ini) {
 
 bool TOvSettings::DoSave(TKvIniFile& ini) {
   bool result = TKvAppSettings::DoSave(ini);
-  result = fSerialPort.ToIniFile(ini, kSectionComms) && result;
+  result = StoredSerialPort().ToIniFile(ini, kSectionComms) && result;
   bool written = ini.WriteInteger(kSectionComms, "TerminalHistory", fTerminalHistory);
   written = ini.WriteBool(kSectionComms, "AutoReconnect", fAutoReconnect) && written;
   for (int i = 1; i <= kBeaconCount; ++i) {
@@ -79,6 +85,55 @@ bool TOvSettings::DoSave(TKvIniFile& ini) {
   written = ini.WriteBool(kSectionAcoustic, "Repeat", fBeaconBatchRepeat) && written;
   written = ini.WriteInteger(kSectionAcoustic, "AttitudeHistory", fAttitudeHistory) && written;
   return result && written;
+}
+
+void TOvSettings::UsePortForRun(const std::string& name) {
+  if (!fPortForRun || fSerialPort.PortName() != fRunPortName) {
+    // The name in use until now is the stored choice (a replay never is).
+    fStoredPortName =
+        OvIsReplayPortName(fSerialPort.PortName()) ? std::string() : fSerialPort.PortName();
+  }
+  fPortForRun = true;
+  fRunPortName = name;
+  fSerialPort.SetPortName(name);
+}
+
+void TOvSettings::UseBaudForRun(EKvBaudRate baud) {
+  if (!fBaudForRun || fSerialPort.BaudRate() != fRunBaud) fStoredBaud = fSerialPort.BaudRate();
+  fBaudForRun = true;
+  fRunBaud = baud;
+  fSerialPort.SetBaudRate(baud);
+}
+
+void TOvSettings::ChoosePort(const std::string& name) {
+  if (OvIsReplayPortName(name)) {
+    UsePortForRun(name);
+    return;
+  }
+  fPortForRun = false;
+  fSerialPort.SetPortName(name);
+}
+
+void TOvSettings::ChooseBaud(EKvBaudRate baud) {
+  fBaudForRun = false;
+  fSerialPort.SetBaudRate(baud);
+}
+
+TKvComSettings TOvSettings::StoredSerialPort() const {
+  TKvComSettings stored = fSerialPort;
+  const bool runPort = fPortForRun && fSerialPort.PortName() == fRunPortName;
+  if (runPort || OvIsReplayPortName(stored.PortName())) {
+    stored.SetPortName(runPort ? fStoredPortName : std::string());
+  }
+  if (fBaudForRun && fSerialPort.BaudRate() == fRunBaud) stored.SetBaudRate(fStoredBaud);
+  return stored;
+}
+
+void TOvSettings::RestorePortChoice(const TPortChoice& choice) {
+  fSerialPort.SetPortName(choice.Name);
+  fPortForRun = choice.ForRun;
+  fRunPortName = choice.Name;
+  fStoredPortName = choice.StoredName;
 }
 
 void TOvSettings::DoStore() {

@@ -42,6 +42,26 @@ class TOvSettings : public TKvAppSettings {
   TKvComSettings& SerialPort() { return fSerialPort; }
   const TKvComSettings& SerialPort() const { return fSerialPort; }
   void SetSerialPort(const TKvComSettings& value) { fSerialPort = value; }
+  // A port name or baud rate for this run only (from the command line, or a replay): used
+  // like a choice, but the INI file keeps the stored one meanwhile. A later choice of the
+  // operator (ChoosePort, ChooseBaud, or any other value in SerialPort) is stored again.
+  void UsePortForRun(const std::string& name);
+  void UseBaudForRun(EKvBaudRate baud);
+  // The operator's choice in the window: stored at the next save.
+  void ChoosePort(const std::string& name);
+  void ChooseBaud(EKvBaudRate baud);
+  // What the INI file gets: SerialPort without the values for this run only. A replay name is
+  // never stored.
+  TKvComSettings StoredSerialPort() const;
+  // The port choice as a whole, to be put back after a replay.
+  struct TPortChoice {
+    std::string Name;
+    bool ForRun = false;
+    std::string StoredName;
+  };
+  TPortChoice PortChoice() const { return {fSerialPort.PortName(), fPortForRun, fStoredPortName}; }
+  void RestorePortChoice(const TPortChoice& choice);
+
   int TerminalHistory() const { return fTerminalHistory; }
   void SetTerminalHistory(int value) { fTerminalHistory = value; }
   // Reopen the port once a second after it failed while open.
@@ -65,6 +85,12 @@ class TOvSettings : public TKvAppSettings {
   bool fBeaconBatchRepeat = true;
   bool fEngineering = false;
   TKvComSettings fSerialPort;
+  bool fPortForRun = false;  // fSerialPort's name is for this run only
+  std::string fRunPortName;
+  std::string fStoredPortName;
+  bool fBaudForRun = false;
+  EKvBaudRate fRunBaud = br9600;
+  EKvBaudRate fStoredBaud = br9600;
   int fTerminalHistory = 100;
   bool fAutoReconnect = true;
 };

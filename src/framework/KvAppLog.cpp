@@ -10,6 +10,7 @@
 
 #include "util/KvFileIo.h"
 #include "util/KvLogText.h"
+#include "util/KvText.h"
 
 TKvAppLog* AppLog = nullptr;
 
@@ -93,18 +94,22 @@ TKvAppLog::~TKvAppLog() {
 }
 
 void TKvAppLog::ApplyCmdLineOptions() {
+  // A value that is not a count (a sign, an exponent, letters) changes nothing; the
+  // application names such values to the operator. A switch without value keeps the current
+  // figure (and, for LOGAUTOSAVE, switches timed saving on).
   for (const TKvAppCmdLineParam& p : fAppParams) {
-    bool isNumber = false;
-    const int number = p.Value.toInt(&isNumber, 10);
+    std::int32_t number = 0;
+    const bool isCount = KvTryStrToCount(p.Value.toStdString(), number);
     if (p.Switch.compare(QStringLiteral("LOG"), Qt::CaseInsensitive) == 0) {
       if (p.Value.compare(QStringLiteral("ON"), Qt::CaseInsensitive) == 0) SetEnabled(true);
       if (p.Value.compare(QStringLiteral("OFF"), Qt::CaseInsensitive) == 0) SetEnabled(false);
     } else if (p.Switch.compare(QStringLiteral("LOGAUTOSAVE"), Qt::CaseInsensitive) == 0) {
-      const int minutes = isNumber ? number : fAutoSaveInterval;
+      if (!isCount && !p.Value.isEmpty()) continue;
+      const int minutes = isCount ? number : fAutoSaveInterval;
       SetAutoSaveInterval(minutes);
       SetAutoSave(minutes >= 1);
     } else if (p.Switch.compare(QStringLiteral("LOGENTRIES"), Qt::CaseInsensitive) == 0) {
-      if (isNumber) SetEntries(number);
+      if (isCount) SetEntries(number);
     }
   }
 }

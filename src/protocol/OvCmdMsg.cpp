@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "util/KvCrc.h"
+#include "util/KvCsv.h"
 #include "util/KvFormat.h"
 #include "util/KvHex.h"
 
@@ -61,10 +62,9 @@ std::string TOvCmdMsg::GetCsvAt(const std::tm& local, int ms) const {
   std::string result =
       KvFormat("%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
-  for (const std::string& cell : fCsvParams) {
-    result += ',';
-    result += cell;
-  }
+  // Reals carry the locale's decimal separator, which may be the comma: such cells are quoted
+  // so that a spreadsheet reads each as one cell.
+  for (const std::string& cell : fCsvParams) KvCsvAppend(result, cell);
   return result;
 }
 

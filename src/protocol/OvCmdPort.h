@@ -14,6 +14,9 @@ class TOvCmdPort {
   virtual int Read(char* buffer, int count) = 0;
   // Writes the text; false when the write failed.
   virtual bool WriteStr(const std::string& text) = 0;
+  // Whether commands go anywhere: false for a port that only plays back recorded traffic,
+  // where the processor sends nothing (and journals nothing as sent).
+  virtual bool Transmits() const { return true; }
 
   // Raised with the number of characters available; set by the processor bound to the port.
   std::function<void(int count)> OnRxChar;

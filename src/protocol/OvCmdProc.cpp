@@ -198,7 +198,7 @@ bool TOvCmdProc::Execute(TOvCmdMsgRx& msg) {
 }
 
 void TOvCmdProc::SendMsg(TOvCmdMsgTx& msg) {
-  if (fComPort == nullptr || !fComPort->Connected()) return;
+  if (fComPort == nullptr || !fComPort->Connected() || !fComPort->Transmits()) return;
   fComPort->WriteStr(msg.EncodeStr(true));
   if (OnSend) {
     TOvCmdProcSendParams params;

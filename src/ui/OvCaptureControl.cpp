@@ -178,10 +178,6 @@ QString TOvCaptureControl::ReplayPortName(const QString& fileName) const {
 
 void TOvCaptureControl::StartReplay(const QString& fileName) {
   if (!OvApp) return;
-  if (OvApp->ComPort()->Connected()) OvApp->CommsDisconnect();
-  OvApp->Settings()->SerialPort().SetPortName(ReplayPortName(fileName).toStdString());
-  // The window shows the port chosen.
-  if (AppNotifier) AppNotifier->Notify(OV_NOTIFY_SETTINGS_APPLY, this);
-  OvApp->CommsConnect();
+  OvApp->StartReplay(ReplayPortName(fileName).toStdString());
   UpdateControls();
 }

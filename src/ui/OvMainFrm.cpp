@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
@@ -97,6 +98,8 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   setWindowIcon(QIcon(TOvLogo::Pixmap(64)));
 
   CreatePages();
+  connect(fApp.get(), &TOvApp::LinkStateChanged, this, &TOvMainFrm::UpdateLinkState);
+  UpdateLinkState();
 
   FormEventsEnable(true);
   FormEventsDisable();
@@ -202,6 +205,10 @@ void TOvMainFrm::BuildControls() {
   tabs->addWidget(uTabPages);
   layout->addLayout(tabs, 1);
   layout->addWidget(pnlToolbar);
+  uLinkStateLbl = new QLabel;
+  uLinkStateLbl->setObjectName(QStringLiteral("uLinkStateLbl"));
+  uLinkStateLbl->setContentsMargins(12, 0, 12, 2);
+  layout->addWidget(uLinkStateLbl);
   setMinimumSize(kMinWidth, kMinHeight);
 
   uLogSaveDialog = new QFileDialog(this, QStringLiteral("Save Transceiver Log"));
@@ -270,7 +277,8 @@ void TOvMainFrm::UpdateControls() {
   uLogStartBtn->setChecked(fLog.Active());
   uLogStopBtn->setChecked(!fLog.Active());
 
-  const bool valid = OvApp->BeaconValid();
+  // While a failed port is awaited the pages keep their last readings.
+  const bool valid = OvApp->BeaconShown();
   const TOvCmdSettings& beacon = OvApp->BeaconSettings();
   const struct {
     TOvAppPage* Page;
@@ -285,6 +293,17 @@ void TOvMainFrm::UpdateControls() {
       {fFormFix, valid && beacon.XcvrUsblFixMsgs},
   };
   for (const auto& v : visibility) fPageManager->SetVisibleForm(v.Page, v.Visible);
+  UpdateLinkState();
+}
+
+void TOvMainFrm::UpdateLinkState() {
+  if (!OvApp) return;
+  const TOvLinkState state = OvApp->LinkState();
+  uLinkStateLbl->setText(QString::fromStdString(OvLinkStateText(state)));
+  // A link that is down while the operator expects it open stands out.
+  uLinkStateLbl->setStyleSheet(state.State == EOvLinkState::Reconnecting
+                                   ? QStringLiteral("color: #b00000; font-weight: bold;")
+                                   : QString());
 }
 
 void TOvMainFrm::UpdatePortList() {
@@ -308,14 +327,21 @@ void TOvMainFrm::UpdatePortCombo() {
 
 void TOvMainFrm::UpdateBaudCombo() {
   TOvFormEventsBlock block(*this);
+  // A rate outside the list (from the command line or the INI file) is shown as an extra
+  // entry, so the list never shows another rate than the port uses.
+  const int listed = static_cast<int>(std::size(kBaudRates));
+  while (uCommsBaudCombo->count() > listed) uCommsBaudCombo->removeItem(listed);
   uCommsBaudCombo->setCurrentIndex(0);
   const uint32_t value = TKvComPort::GetBaudValue(OvApp->Settings()->SerialPort().BaudRate());
   for (int i = 0; i < uCommsBaudCombo->count(); ++i) {
     if (uCommsBaudCombo->itemText(i).trimmed().toUInt() == value) {
       uCommsBaudCombo->setCurrentIndex(i);
-      break;
+      return;
     }
   }
+  if (value == 0) return;
+  uCommsBaudCombo->addItem(QString::number(value));
+  uCommsBaudCombo->setCurrentIndex(listed);
 }
 
 void TOvMainFrm::uCommsOpenBtnClick() {
@@ -342,13 +368,13 @@ void TOvMainFrm::uCommsPortComboChange() {
     uCaptureControl->ChooseReplay();
     return;
   }
-  OvApp->Settings()->SerialPort().SetPortName(text.toStdString());
+  OvApp->Settings()->ChoosePort(text.toStdString());
   UpdateControls();
 }
 
 void TOvMainFrm::uCommsBaudComboChange() {
   if (!FormEventsEnabled() || uCommsBaudCombo->currentIndex() < 0) return;
-  OvApp->Settings()->SerialPort().SetBaudRate(
+  OvApp->Settings()->ChooseBaud(
       TKvComPort::GetBaudRate(uCommsBaudCombo->currentText().toStdString(), false));
   UpdateControls();
 }

@@ -78,6 +78,8 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
   QPushButton* uLogStartBtn;
   QPushButton* uLogStopBtn;
   QLabel* imgLogo;
+  // The link's state: open (port and baud), down and waiting to reconnect, or closed.
+  QLabel* uLinkStateLbl;
   QFileDialog* uLogSaveDialog;
   TOvCaptureControl* uCaptureControl;
 
@@ -110,6 +112,7 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
   void NotifyHandler(TKvAppNotification& notification);
   void LogCmdMsg(const TOvCmdProcExecuteParams& params);
   void LogStop();
+  void UpdateLinkState();
 
   bool fDestroyed = false;
   std::unique_ptr<TOvPromptBox> fPrompt;

@@ -21,7 +21,9 @@ void TKvComSettings::FromIniFile(const TKvIniFile& ini, const std::string& secti
   auto read = [&](const char* key, const std::string& def) {
     return ini.ReadString(section, key, def);
   };
-  fPortName = KvUpperCase(KvTrim(read(kKeyPort, "")));
+  // Kept as typed: device paths are case-sensitive here. A name stored upper-cased by an older
+  // version still opens its device, which the port layer finds without regard to case.
+  fPortName = KvTrim(read(kKeyPort, ""));
   fBaudRate = TKvComPort::TextToBaudRate(read(kKeyBaudRate, "9600"), br9600);
   fDataBits = TKvComPort::TextToDataBits(read(kKeyDataBits, "8"), db8);
   fStopBits = TKvComPort::TextToStopBits(read(kKeyStopBits, "1"), sbOne);

@@ -29,7 +29,7 @@ class TKvComSettings {
   // Reads "Port", "BaudRate", "DataBits", "StopBits", "Parity" and "FlowControl" from the
   // section, in that order. An absent key gives its default; a text that matches no entry
   // (without regard to case) gives 9600, 8, 1, None and, for the flow control, Custom. The
-  // port name is trimmed and upper-cased.
+  // port name is trimmed and otherwise kept as written ("/dev/ttyUSB0" stays so).
   void FromIniFile(const TKvIniFile& ini, const std::string& section);
   // Writes the same keys as their texts. Returns false when the file refused a write.
   bool ToIniFile(TKvIniFile& ini, const std::string& section);

@@ -155,6 +155,13 @@ bool KvWriteFileAtomic(const std::string& path, std::string_view data, std::stri
     return false;
   }
   const std::string target = ResolveTarget(path);
+  // A file the user has protected against writing stays as it is: the rename would replace
+  // it whatever its permissions say, as long as the folder is writable.
+  if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
+      ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = Describe("Cannot write", path, errno);
+    return false;
+  }
   std::string tempPath;
   int err = InjectedFault(TKvWriteStage::CreateTemp);
   const int fd = err ? -1 : CreateTemp(target, tempPath);

@@ -32,9 +32,10 @@ TKvReadFileResult KvReadFileTail(const std::string& path, std::size_t maxSize, s
                                  std::string& error, bool& cut);
 
 // Replaces the file at `path` with `data`, atomically. A symbolic link is followed and its
-// target replaced; an existing file keeps its permission bits. Returns false with `error`
-// naming the file and the reason when any step fails; the old file is then unchanged and no
-// temporary file is left behind.
+// target replaced; an existing file keeps its permission bits. An existing file that the
+// running user may not write is refused (as writing it in place would be), not replaced. Returns
+// false with `error` naming the file and the reason when any step fails; the old file is then
+// unchanged and no temporary file is left behind.
 bool KvWriteFileAtomic(const std::string& path, std::string_view data, std::string& error);
 
 // Test seam: the steps of KvWriteFileAtomic at which a failure can be injected. The hook is

@@ -58,3 +58,11 @@ std::int32_t KvStrToIntDef(const std::string& text, std::int32_t def) {
   if (v > std::int64_t{2147483647}) return def;
   return static_cast<std::int32_t>(v);
 }
+
+bool KvTryStrToCount(const std::string& text, std::int32_t& value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  const std::int32_t v = KvStrToIntDef(text, -1);
+  if (v < 0) return false;
+  value = v;
+  return true;
+}

@@ -22,3 +22,7 @@ bool KvTryStrToFloat(const std::string& text, double& value);
 // The whole of `text` read as a decimal integer with an optional sign, within the signed
 // 32-bit range; `def` for anything else.
 std::int32_t KvStrToIntDef(const std::string& text, std::int32_t def);
+
+// The whole of `text` read as a count: decimal digits only (no sign, no blanks), within the
+// signed 32-bit range. False (and `value` untouched) for anything else.
+bool KvTryStrToCount(const std::string& text, std::int32_t& value);

@@ -26,6 +26,8 @@ using Texts = std::vector<std::string>;
 const char* const kFailed =
     "J:ERROR|The serial port \"fake:beacon\" has failed and has been closed (Input/output "
     "error).";
+const char* const kWaiting =
+    "J:INFO|Automatic reconnection is waiting for the serial port \"fake:beacon\" to return.";
 const char* const kClosing = "J:INFO|Closing serial port \"fake:beacon\".";
 const char* const kClosed = "J:INFO|Closed serial port \"fake:beacon\".";
 const char* const kOpened =
@@ -50,7 +52,7 @@ class AppLinkTest : public AppTest {
 
 TEST_F(AppLinkTest, FailureClosesTheLinkWithOneError) {
   Unplug();
-  EXPECT_EQ(fRecorder.Texts(), (Texts{kFailed, kClosing, kClosed, "N:264"}));
+  EXPECT_EQ(fRecorder.Texts(), (Texts{kFailed, kClosing, kClosed, "N:264", kWaiting}));
   EXPECT_FALSE(fApp->ComPort()->Connected());
   EXPECT_FALSE(fApp->BeaconValid());
   EXPECT_TRUE(fApp->Reconnecting());
@@ -156,8 +158,12 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
   const std::string failed = "J:ERROR|The serial port \"" + link + "\" has failed";
   EXPECT_EQ(fRecorder.Events[0].Text.rfind(failed, 0), 0u) << fRecorder.Events[0].Text;
   EXPECT_EQ(fRecorder.Texts(),
-            (Texts{fRecorder.Events[0].Text, "J:INFO|Closing serial port \"" + link + "\".",
-                   "J:INFO|Closed serial port \"" + link + "\".", "N:264"}));
+            (Texts{failed + " and has been closed (device removed).",
+                   "J:INFO|Closing serial port \"" + link + "\".",
+                   "J:INFO|Closed serial port \"" + link + "\".", "N:264",
+                   "J:INFO|Automatic reconnection is waiting for the serial port \"" + link +
+                       "\" to return."}));
+  EXPECT_TRUE(fApp->BeaconShown()) << "the pages keep their last readings";
   EXPECT_FALSE(fApp->BeaconValid());
   EXPECT_TRUE(fApp->Reconnecting());
 
@@ -169,6 +175,7 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
   EXPECT_EQ(second.ReadUntil(TxLine({0x15})), TxLine({0x02}) + TxLine({0x15}));
   ASSERT_TRUE(second.Write(Reply(info) + Reply(settings)));
   ASSERT_TRUE(OvWaitFor([&] { return fApp->BeaconValid(); }));
+  EXPECT_EQ(fApp->LinkState().State, EOvLinkState::Open);
   const auto texts = fRecorder.Texts();
   EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                           [](const std::string& t) { return t.rfind("J:ERROR|", 0) == 0; }),
@@ -184,16 +191,16 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
 namespace {
 
 TEST_F(AppLinkTest, StoredPortPathOpensDespiteUpperCasing) {
-  // The settings file stores port names upper-cased; device paths are matched on disk.
+  // Older versions stored port names upper-cased; device paths are matched on disk.
   TOvTestPty pty;
   ASSERT_TRUE(pty.Valid());
-  {
-    std::ofstream ini(fDir.filePath("app.ini").toStdString());
-    ini << "[Communications]\nPort=" << pty.SlavePath() << "\n";
-  }
-  CreateApp();
   std::string upper = pty.SlavePath();
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  {
+    std::ofstream ini(fDir.filePath("app.ini").toStdString());
+    ini << "[Communications]\nPort=" << upper << "\n";
+  }
+  CreateApp();
   EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), upper);
   fApp->CommsConnect();
   EXPECT_TRUE(fApp->ComPort()->Connected());
@@ -235,6 +242,49 @@ TEST_F(AppLinkTest, WorksWithTheVirtualBeacon) {
   fApp->CommsDisconnect();
   DestroyApp();
   TOvComPortRegistry::Unregister(kOvSimPortName);
+}
+
+TEST_F(AppLinkTest, WhileReconnectionWaitsThePagesStayAndTheStateSaysSo) {
+  CreateApp();
+  std::vector<EOvLinkState> changes;
+  QObject::connect(fApp.get(), &TOvApp::LinkStateChanged,
+                   [&] { changes.push_back(fApp->LinkState().State); });
+  EXPECT_EQ(fApp->LinkState().State, EOvLinkState::Closed);
+  ConnectFake();
+  std::vector<uint8_t> info(39, 0), settings(111, 0);
+  info[0] = 0x02;
+  settings[0] = 0x15;
+  Receive(Reply(info) + Reply(settings));
+  ASSERT_TRUE(fApp->BeaconValid());
+  const TOvLinkState open = fApp->LinkState();
+  EXPECT_EQ(open.State, EOvLinkState::Open);
+  EXPECT_EQ(open.Port, "fake:beacon");
+  EXPECT_EQ(open.BaudRate, 9600u);
+
+  sOpenFailure = "No such device";
+  Port().Fail("Input/output error");
+  EXPECT_FALSE(fApp->BeaconValid());
+  EXPECT_TRUE(fApp->BeaconShown());
+  EXPECT_EQ(fApp->LinkState().State, EOvLinkState::Reconnecting);
+  EXPECT_EQ(fApp->LinkState().Port, "fake:beacon");
+  EXPECT_EQ(OvLinkStateText(fApp->LinkState()), "Link: down, waiting for fake:beacon to return");
+
+  // A close by the operator hides the pages.
+  fApp->CommsDisconnect();
+  EXPECT_FALSE(fApp->BeaconShown());
+  EXPECT_EQ(fApp->LinkState().State, EOvLinkState::Closed);
+  EXPECT_EQ(changes, (std::vector<EOvLinkState>{EOvLinkState::Open, EOvLinkState::Reconnecting,
+                                                EOvLinkState::Closed}));
+
+  // Without automatic reconnection a failure hides them at once.
+  fApp->Settings()->SetAutoReconnect(false);
+  sOpenFailure.clear();
+  ConnectFake();
+  Receive(Reply(info) + Reply(settings));
+  ASSERT_TRUE(fApp->BeaconValid());
+  Port().Fail("Input/output error");
+  EXPECT_FALSE(fApp->BeaconShown());
+  EXPECT_EQ(fApp->LinkState().State, EOvLinkState::Closed);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 
 namespace {
 
+using Texts = std::vector<std::string>;
+
 std::string AllBytes() {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
@@ -63,13 +65,10 @@ std::string Joined(const std::vector<TOvCaptureRecord>& records, TOvCaptureDir d
 }
 
 bool IsLinkEntry(const std::string& text) {
-  static const char* const kLink[] = {"J:INFO|Opening serial port",
-                                      "J:INFO|Opened serial port",
-                                      "J:INFO|Closing serial port",
-                                      "J:INFO|Closed serial port",
-                                      "J:INFO|Recording the serial",
-                                      "J:INFO|Stopped recording",
-                                      "J:INFO|Replay of"};
+  static const char* const kLink[] = {
+      "J:INFO|Opening serial port", "J:INFO|Opened serial port",   "J:INFO|Closing serial port",
+      "J:INFO|Closed serial port",  "J:INFO|Recording the serial", "J:INFO|Stopped recording",
+      "J:INFO|Replay of",           "J:INFO|The replay has ended"};
   return std::any_of(std::begin(kLink), std::end(kLink),
                      [&](const char* p) { return text.rfind(p, 0) == 0; });
 }
@@ -142,10 +141,10 @@ TEST_F(CaptureTest, RecordingOfTheVirtualBeaconReplaysIntoTheSameJournal) {
   EXPECT_TRUE(Seen("J:INFO|Recording the serial traffic to \"" + file + "\"."));
   EXPECT_TRUE(Seen("J:INFO|Stopped recording the serial traffic to \"" + file + "\"."));
 
-  // Without the requests the test made, which the program does not make by itself.
+  // What the beacon sent; a replay sends nothing.
   std::vector<std::string> live;
   for (const std::string& text : Traffic()) {
-    if (text.rfind("J:TX MSG|Transmitted STATUS_STATE command", 0) != 0) live.push_back(text);
+    if (text.rfind("J:TX MSG|", 0) != 0) live.push_back(text);
   }
   const auto received = std::count_if(
       live.begin(), live.end(), [](const std::string& t) { return t.rfind("J:RX MSG|", 0) == 0; });
@@ -173,7 +172,6 @@ TEST_F(CaptureTest, RecordingOfTheVirtualBeaconReplaysIntoTheSameJournal) {
   fRecorder.Clear();
   Replay(file);
   const std::vector<std::string> replayed = Traffic();
-  // The program's requests at opening are journalled and dropped; the rest is the session.
   ASSERT_GE(replayed.size(), 2u);
   EXPECT_EQ(replayed, std::vector<std::string>(live.begin(), live.end())) << "entries differ";
   EXPECT_EQ(fApp->BeaconValid(), liveValid);
@@ -198,8 +196,6 @@ TEST_F(CaptureTest, CutCaptureReplaysUpToTheCutAndReportsItOnce) {
   Replay(file);
   OvRunEvents(100);
   const std::vector<std::string> expected = {
-      "J:TX MSG|Transmitted SYS_INFO command",
-      "J:TX MSG|Transmitted SETTINGS_GET command",
       "J:RX MSG|Received SYS_ALIVE command",
       "J:ERROR|Replay of \"" + file + "\": line 4 is damaged and has been skipped.",
       "J:RX MSG|Received SYS_ALIVE command",
@@ -439,6 +435,123 @@ TEST_F(CaptureTest, CommandLineSwitchRecordsFromTheStart) {
               s.Present)
         << s.CmdLine;
   }
+}
+
+// A SYS_INFO reply and a SETTINGS_GET reply, as lines with CR LF.
+std::string BeaconReplies() {
+  std::vector<uint8_t> info(39, 0), settings(111, 0);
+  info[0] = 0x02;
+  settings[0] = 0x15;
+  return OvTestRxLine(info) + "\r\n" + OvTestRxLine(settings) + "\r\n";
+}
+
+class ReplayReturnTest : public CaptureTest {
+ protected:
+  std::string MakeCapture(const std::string& rx) {
+    const std::string file = Path("session.orvcap");
+    TOvCaptureHeader header;
+    header.Port = "SIM";
+    WriteFile(file, OvCaptureHeaderLine(header) + OvCaptureRecordLine({0, TOvCaptureDir::RX, rx}));
+    return file;
+  }
+  std::string ReadIni() { return ReadFile(Path("app.ini")); }
+  void WaitForReturn() {
+    ASSERT_TRUE(OvWaitFor([&] { return Seen("J:INFO|The replay has ended"); }, 10000));
+  }
+};
+
+TEST_F(ReplayReturnTest, AnOpenPortIsReopenedAndTheReplayIsNeverStored) {
+  const std::string file = MakeCapture(BeaconReplies());
+  CreateApp();
+  ChoosePort("fake:beacon");
+  ASSERT_TRUE(fApp->Settings()->Save());
+  fApp->CommsConnect();
+  ASSERT_TRUE(fApp->ComPort()->Connected());
+  const size_t portsBefore = sFakes.size();
+  fRecorder.Clear();
+
+  fApp->StartReplay("replay:" + file + "?speed=max");
+  ASSERT_TRUE(fApp->Replaying());
+  ASSERT_TRUE(fApp->Settings()->Save());
+  EXPECT_NE(ReadIni().find("Port=fake:beacon\n"), std::string::npos) << ReadIni();
+  EXPECT_EQ(ReadIni().find("replay:"), std::string::npos) << ReadIni();
+
+  WaitForReturn();
+  EXPECT_TRUE(Seen("J:INFO|Replay of \"" + file + "\" has ended."));
+  EXPECT_TRUE(
+      Seen("J:INFO|The replay has ended; the serial port \"fake:beacon\" is selected again."));
+  EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), "fake:beacon");
+  ASSERT_TRUE(fApp->ComPort()->Connected()) << "reopened, as it was open before";
+  EXPECT_FALSE(fApp->Replaying());
+  EXPECT_EQ(sFakes.size(), portsBefore + 1);
+  EXPECT_EQ(Port().Writes(), (Texts{TxLine({0x02}), TxLine({0x15})}));
+  ASSERT_TRUE(fApp->Settings()->Save());
+  EXPECT_NE(ReadIni().find("Port=fake:beacon\n"), std::string::npos) << ReadIni();
+}
+
+TEST_F(ReplayReturnTest, AClosedPortIsSelectedAgainAndTheReplayKeepsItsPages) {
+  const std::string file = MakeCapture(BeaconReplies());
+  WriteFile(Path("app.ini"), "[Communications]\nPort=fake:beacon\n");
+  CreateApp("orvanetools \"/PORT=replay:" + file + "?speed=max\"");
+  fApp->CommsConnect();
+  ASSERT_TRUE(fApp->Replaying());
+  WaitForReturn();
+  EXPECT_TRUE(fApp->BeaconValid()) << "the replayed replies fill the pages";
+  EXPECT_TRUE(fApp->ComPort()->Connected()) << "the replay stays open: nothing to reopen";
+  EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), "fake:beacon");
+  ASSERT_TRUE(fApp->Settings()->Save());
+  EXPECT_EQ(ReadIni().find("replay:"), std::string::npos) << ReadIni();
+  EXPECT_NE(ReadIni().find("Port=fake:beacon\n"), std::string::npos) << ReadIni();
+}
+
+TEST_F(ReplayReturnTest, NothingIsSentAndRepliesThatWouldOpenABoxAreJournalled) {
+  // A SETTINGS_SET reply with status FAIL: live, it shows an error box.
+  const std::string file = MakeCapture(OvTestRxLine({0x16, 0x01}) + "\r\n");
+  CreateApp();
+  fRecorder.Clear();
+  fApp->StartReplay("replay:" + file + "?speed=max");
+  ASSERT_TRUE(OvWaitFor([&] { return Seen("J:INFO|Replay of"); }, 10000));
+  fApp->CmdMsgTxSysInfo();
+  for (const std::string& text : fRecorder.Texts()) {
+    EXPECT_NE(text.rfind("BOX:", 0), 0u) << text;
+    EXPECT_NE(text.rfind("J:TX", 0), 0u) << text;
+  }
+  EXPECT_TRUE(
+      Seen("J:ERROR|Not shown during the replay: An error occured while attemping apply "
+           "the setting changes to the beacon."));
+  // Once the replay is closed, boxes are shown again.
+  fApp->CommsDisconnect();
+  ChoosePort("fake:missing");
+  sOpenFailure = "No such device";
+  fApp->CommsConnect();
+  EXPECT_TRUE(Seen("BOX:Error|The serial port \"fake:missing\" is not available"));
+}
+
+TEST_F(ReplayReturnTest, ARecordingStartedMidSessionBeginsWithTheHeldReplies) {
+  const std::string file = Path("mid.orvcap");
+  CreateApp();
+  ConnectFake();
+  Receive(BeaconReplies());
+  ASSERT_TRUE(fApp->BeaconValid());
+  std::string error;
+  ASSERT_TRUE(fApp->Recorder()->Start(file, error)) << error;
+  Receive("$A\r\n");
+  fApp->Recorder()->Stop();
+  const std::string text = ReadFile(file);
+  TOvCaptureHeader header;
+  ASSERT_TRUE(OvCaptureParseHeader(text.substr(0, text.find('\n')), header));
+  EXPECT_EQ(header.Held, 2);
+  const auto records = Records(file);
+  ASSERT_GE(records.size(), 3u);
+  EXPECT_EQ(records[0].TimeMs, 0);
+  EXPECT_EQ(records[0].Data + records[1].Data, BeaconReplies());
+  EXPECT_EQ(Joined(records, TOvCaptureDir::RX), BeaconReplies() + "$A\r\n");
+  DestroyApp();
+
+  // Its replay shows every page.
+  CreateApp();
+  Replay(file);
+  EXPECT_TRUE(fApp->BeaconValid());
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ TEST_F(OvComPortSerialTest, VanishedDeviceFailsOnceClosesAndDoesNotSpin) {
   ASSERT_TRUE(OvWaitFor([&] { return !fPort.Connected(); }, 3000));
   ASSERT_EQ(fLog.Events.size(), 3u);
   EXPECT_EQ(fLog.Events[0], "open");
-  EXPECT_EQ(fLog.Events[1].rfind("fatal:", 0), 0u);
-  EXPECT_GT(fLog.Events[1].size(), std::string("fatal:").size()) << "the reason is empty";
+  EXPECT_EQ(fLog.Events[1], "fatal:device removed");
   EXPECT_EQ(fLog.Events[2], "close");
 
   // Nothing keeps the processor busy afterwards.

@@ -83,7 +83,7 @@ TEST_F(OvSettingsTest, LoadReadsEveryKey) {
       "EchoPayload=Hello there\nInterval=2.5\nRepeat=0\nAttitudeHistory=1234\n");
   const auto loaded = Loaded();
   const TOvSettings& settings = *loaded;
-  EXPECT_EQ(settings.SerialPort().PortName(), "TTYUSB1");  // stored names are upper-cased
+  EXPECT_EQ(settings.SerialPort().PortName(), "ttyUSB1");  // device names keep their case
   EXPECT_EQ(settings.SerialPort().BaudRate(), br115200);
   EXPECT_EQ(settings.SerialPort().DataBits(), db7);
   EXPECT_EQ(settings.SerialPort().StopBits(), sbTwo);

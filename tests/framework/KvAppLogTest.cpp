@@ -218,7 +218,10 @@ TEST(KvAppLog, CommandLineOptions) {
       {"prog /LOGAUTOSAVE=99999999", true, true, 35791, 2000},
       {"prog /LOGENTRIES=0", true, true, 15, 0},
       {"prog /LOGENTRIES=50000", true, true, 15, 10000},
-      {"prog /LOGENTRIES=-3", true, true, 15, 0},
+      {"prog /LOGENTRIES=-3", true, true, 15, 2000},  // not a count: nothing changes
+      {"prog /LOGENTRIES=e-5", true, true, 15, 2000},
+      {"prog /LOGAUTOSAVE=-3", true, true, 15, 2000},
+      {"prog /LOGAUTOSAVE=7 /LOGAUTOSAVE=+2", true, true, 7, 2000},
       {"prog /LOGENTRIES=many", true, true, 15, 2000},
       {"prog \"/LOGENTRIES = 500\"", true, true, 15, 500},
   };

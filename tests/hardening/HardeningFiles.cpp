@@ -1,6 +1,11 @@
 #include "HardeningFiles.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <QString>
 #include <fstream>
@@ -55,6 +60,33 @@ const std::vector<TFileWriter>& FileWriters() {
        }},
   };
   return writers;
+}
+
+int RunUnprivileged(const std::function<int()>& check) {
+  if (geteuid() != 0) return check();
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0) _exit(10);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+int WriteRefused(const TFileWriter& writer, const std::string& path) {
+  std::string error;
+  if (writer.Write(path, 2, error)) return 1;
+  if (error.find(path) == std::string::npos) {
+    std::fprintf(stderr, "no file name in: %s\n", error.c_str());
+    return 2;
+  }
+  if (error.find(std::strerror(EACCES)) == std::string::npos) {
+    std::fprintf(stderr, "no reason in: %s\n", error.c_str());
+    return 3;
+  }
+  return 0;
 }
 
 namespace {

@@ -19,24 +19,6 @@ namespace {
 
 class ReadOnlyFolder : public ::testing::TestWithParam<TFileWriter> {};
 
-constexpr uid_t kNobody = 65534;
-
-// Writes version 2 of the writer's file and checks the refusal. Returns a process exit code:
-// 0 when the write failed with a clear message, otherwise the failure's number.
-int WriteRefused(const TFileWriter& writer, const std::string& path) {
-  std::string error;
-  if (writer.Write(path, 2, error)) return 1;
-  if (error.find(path) == std::string::npos) {
-    std::fprintf(stderr, "no file name in: %s\n", error.c_str());
-    return 2;
-  }
-  if (error.find(std::strerror(EACCES)) == std::string::npos) {
-    std::fprintf(stderr, "no reason in: %s\n", error.c_str());
-    return 3;
-  }
-  return 0;
-}
-
 }  // namespace
 
 TEST_P(ReadOnlyFolder, RefusedWithAClearErrorAndTheFileKept) {
@@ -49,23 +31,8 @@ TEST_P(ReadOnlyFolder, RefusedWithAClearErrorAndTheFileKept) {
   ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
 
-  int result = 0;
-  if (geteuid() != 0) {
-    result = WriteRefused(writer, path);
-  } else {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // The child only writes the file and leaves without running the parent's clean-up.
-      if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(10);
-      _exit(WriteRefused(writer, path));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    result = WEXITSTATUS(status);
-    ASSERT_NE(result, 10) << "could not give up root";
-  }
+  const int result = RunUnprivileged([&] { return WriteRefused(writer, path); });
+  ASSERT_NE(result, 10) << "could not give up root";
   EXPECT_EQ(result, 0) << "1: the write succeeded, 2: no file name, 3: no reason";
 
   chmod(dir.Path().c_str(), 0755);
