@@ -53,6 +53,10 @@ ov_tests(ov_test_core tests/core ov_core ov_simport)
 ov_tests(ov_test_sim tests/sim ov_sim ov_simport)
 if(OV_BUILD_GUI)
   ov_tests(ov_test_ui tests/ui ov_ui Qt6::Test)
+  # The pages' layout once more at one and a half times the display scale.
+  add_test(NAME OvMainLayoutTest.AtScale150 COMMAND ov_test_ui --gtest_filter=OvMainLayoutTest.*)
+  set_tests_properties(OvMainLayoutTest.AtScale150 PROPERTIES
+    ENVIRONMENT "LC_ALL=C;QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
   ov_tests(ov_test_soak tests/soak ov_ui Qt6::Test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/soak/SoakTestProperties.cmake)

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 #include "core/OvApp.h"
 #include "core/OvCmdSwitches.h"
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvMainFrm.h"
+#include "ui/OvScreenshotTour.h"
 #include "ui/OvSignalClose.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
   OvRegisterSimPort();
   TOvMainFrm window;
   TOvSignalClose closer(&window);
+  // Pictures of every page for the documentation (scripts/screenshots).
+  std::unique_ptr<TOvScreenshotTour> tour;
+  const QString pictures = qEnvironmentVariable(TOvScreenshotTour::kEnvVar);
+  if (!pictures.isEmpty())
+    tour = std::make_unique<TOvScreenshotTour>(&window, window.uTabPages, pictures);
   if (OvApp->StartMinimised())
     window.showMinimized();
   else

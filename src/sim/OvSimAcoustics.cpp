@@ -11,6 +11,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 // Samples of a round trip counted at this rate make the raw range count.
 constexpr double kRangeCountRate = 16000.0;
+// USBL channel levels, dB: the fix's signal strength raised onto the receiver's scale.
+constexpr double kChannelLevelOffset = 180.0;
+constexpr double kChannelLevelMin = 92.0;
+constexpr double kChannelLevelMax = 170.0;
 
 double Wrap180(double deg) {
   deg = std::fmod(deg, 360.0);
@@ -106,8 +110,11 @@ TOvCmdXcvrFix OvSimMakeFix(const TOvSimFixContext& ctx, uint8_t srcId, uint8_t d
     const double horizontal = std::hypot(remote.X, remote.Y);
     const double bearing = std::atan2(remote.X, remote.Y) * kDeg;
     fix.UsblChannels = kOvSimUsblChannels;
+    // Each channel's level is reported on the receiver's own dB scale: about 160 for a beacon
+    // close by, about 100 at the far end of the range, never outside what a receiver shows.
     for (int i = 0; i < kOvSimUsblChannels; ++i)
-      fix.UsblRssi.push_back(fix.Rssi + 0.8 * random.Gauss());
+      fix.UsblRssi.push_back(std::clamp(kChannelLevelOffset + fix.Rssi + 0.8 * random.Gauss(),
+                                        kChannelLevelMin, kChannelLevelMax));
     fix.UsblAngle.Azimuth = Wrap180(bearing - ctx.Heading + 0.3 * random.Gauss());
     fix.UsblAngle.Elevation =
         std::atan2(-(remote.Z - ctx.Depth), horizontal) * kDeg + 0.3 * random.Gauss();

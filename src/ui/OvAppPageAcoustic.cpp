@@ -22,6 +22,7 @@
 #include "messages/OvCmdMsgAco.h"
 #include "messages/OvCmdMsgAcoTx.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
+#include "ui/OvGridColumns.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -56,15 +57,23 @@ constexpr int kButtonWidth = 60;
 const QColor kActiveRowColour(204, 232, 255);
 const char* const kRequestTypes[] = {"Standard", "Enhanced"};
 
+// Each column is at least its designed width and as wide as the longest text it usually shows.
 struct TColumnDef {
   const char* Header;
   int Width;
   bool Centred;
+  const char* Sample;
 };
 constexpr TColumnDef kColumns[TOvAppPageAcoustic::colCount] = {
-    {"Beacon", 50, true}, {"Ping", 70, true},       {"Echo", 70, true},
-    {"Batch", 50, true},  {"Age", 50, false},       {"Transceiver", 300, false},
-    {"Range", 70, false}, {"Position", 200, false}, {"RSSI", 70, false},
+    {"Beacon", 50, true, "Beacon"},
+    {"Ping", 70, true, "Ping"},
+    {"Echo", 70, true, "Echo"},
+    {"Batch", 50, true, "Batch"},
+    {"Age", 50, false, "99m 59s"},
+    {"Transceiver", 300, false, "PING Error, PING_ERROR = XCVR_RESPONSE_TIMEOUT"},
+    {"Range", 70, false, "(1234.5m)"},
+    {"Position", 200, false, "N=-1234.5m, E=-1234.5m, D=123.4m [ENH]"},
+    {"RSSI", 70, false, "-123.4 dB"},
 };
 
 QColor TextColour(EOvBeaconTextColour colour) {
@@ -142,7 +151,8 @@ void TOvAppPageAcoustic::BuildControls() {
   uBeaconGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uBeaconGrid->setFocusPolicy(Qt::NoFocus);
   uBeaconGrid->verticalHeader()->hide();
-  uBeaconGrid->horizontalHeader()->setStretchLastSection(false);
+  // The last column takes the width the others leave, so the grid uses the whole page.
+  uBeaconGrid->horizontalHeader()->setStretchLastSection(true);
   uBeaconGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   uBeaconGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   layout->addWidget(uBeaconGrid, 1);
@@ -501,7 +511,8 @@ void TOvAppPageAcoustic::GridInit() {
   uBeaconGrid->setRowCount(kBeaconCount);
   uBeaconGrid->setHorizontalHeaderLabels(headers);
   for (int c = 0; c < colCount; ++c) {
-    uBeaconGrid->setColumnWidth(c, kColumns[c].Width);
+    uBeaconGrid->setColumnWidth(c, OvColumnWidthFor(uBeaconGrid, kColumns[c].Width,
+                                                    QString::fromLatin1(kColumns[c].Sample)));
     uBeaconGrid->horizontalHeaderItem(c)->setTextAlignment(
         kColumns[c].Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
   }

@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "core/OvApp.h"
 #include "messages/OvCmdMsgDat.h"
+#include "ui/OvScrollArea.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -96,7 +98,12 @@ TOvAppPageDAT::TOvAppPageDAT(QWidget* parent) : TOvAppPage(parent) {
 TOvAppPageDAT::~TOvAppPageDAT() = default;
 
 void TOvAppPageDAT::BuildControls() {
-  auto* layout = new QGridLayout(this);
+  // The boxes scroll when the page is smaller than they need.
+  auto* content = new QWidget;
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(OvNewScrollArea(content));
+  auto* layout = new QGridLayout(content);
   layout->setColumnStretch(0, 1);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(0, 1);
@@ -187,7 +194,8 @@ void TOvAppPageDAT::BuildControls() {
   uReceiveAckChk->setEnabled(false);
   AddRow(receiver, "ACK Flag", uReceiveAckChk, grpReceiver);
   uReceiveDataEdit = Named(new QLineEdit(grpReceiver), "uReceiveDataEdit");
-  uReceiveDataEdit->setEnabled(false);
+  // Display only, but readable and selectable: read-only rather than greyed out.
+  uReceiveDataEdit->setReadOnly(true);
   AddRow(receiver, "Data", uReceiveDataEdit, grpReceiver);
   uReceiveDataLenLbl =
       Named(new QLabel(QStringLiteral("0 Bytes"), grpReceiver), "uReceiveDataLenLbl");

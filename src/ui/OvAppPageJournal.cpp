@@ -1,12 +1,16 @@
 #include "ui/OvAppPageJournal.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -75,6 +79,8 @@ TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
   uJournalDetails->setFont(fixed);
   uJournalDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   uJournalDetails->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Three lines at least; the splitter gives it its designed height when there is room.
+  uJournalDetails->setMinimumHeight(QFontMetrics(fixed).height() * 3 + 8);
 
   AdvSplitter1 = new QSplitter(Qt::Vertical);
   AdvSplitter1->setObjectName(QStringLiteral("AdvSplitter1"));
@@ -91,14 +97,11 @@ TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
   uJournalClearBtn = new QPushButton(QStringLiteral("Clear"));
   uJournalClearBtn->setObjectName(QStringLiteral("uJournalClearBtn"));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(uJournalScrollChk);
-  buttons->addWidget(uJournalClearBtn);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(BuildFilterBar());
   layout->addWidget(AdvSplitter1, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(BuildBottomBar());
 
   connect(uJournalClearBtn, &QPushButton::clicked, this, &TOvAppPageJournal::uJournalClearBtnClick);
   connect(uJournalScrollChk, &QCheckBox::clicked, this, &TOvAppPageJournal::uJournalScrollChkClick);
@@ -165,10 +168,28 @@ void TOvAppPageJournal::JournalFlush() {
   fFlushTimer.stop();
   fSinceFlush.restart();
   if (!fJournal->FlushPending()) return;
+  // Without auto-scroll the rows being read stay put while the oldest rows go: the view moves
+  // up by the height of the rows removed above them.
+  QHeaderView* header = uJournalGrid->verticalHeader();
+  QScrollBar* scroll = uJournalGrid->verticalScrollBar();
+  const int before = scroll->value();
+  int removed = 0;
+  if (!fGridAutoScroll) {
+    for (int row = 0; row < fJournal->PendingDrops(); ++row)
+      if (!header->isSectionHidden(row)) removed += header->sectionSize(row);
+  }
   const int added = fJournal->Flush();
   const int rows = fJournal->rowCount();
-  if (added > 0) FitRowHeights(rows - added, rows - 1);
-  if (fGridAutoScroll && rows > 0) uJournalGrid->scrollToBottom();
+  if (added > 0) {
+    FitRowHeights(rows - added, rows - 1);
+    if (Filtering()) ApplyFilter(rows - added, rows - 1);
+  }
+  if (fGridAutoScroll && rows > 0) {
+    uJournalGrid->scrollToBottom();
+  } else if (removed > 0) {
+    uJournalGrid->doItemsLayout();  // the scroll range for the rows as they are now
+    scroll->setValue(std::max(0, before - removed));
+  }
 }
 
 void TOvAppPageJournal::FitRowHeights(int first, int last) {

@@ -13,8 +13,12 @@
 #include "ui/OvAppPage.h"
 
 class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QSplitter;
 class QTableView;
 class TOvJournalModel;
@@ -45,23 +49,56 @@ class TOvAppPageJournal : public TOvAppPage {
   // The entries (oldest first) with their numbers, the detail index and the grid's model.
   TOvJournalModel* Journal() const { return fJournal; }
 
+  // Writes the entries the filter shows, every one with its details, to a file: CSV for a
+  // ".csv" name, text otherwise. False, with an error box, when it cannot.
+  bool JournalSave(const QString& fileName);
+  // Whether the type and command filters show an entry (an index into Journal()).
+  bool EntryShown(int index) const;
+  // Selects the next (or previous) shown entry whose text holds the find text, after the one in
+  // the details box, wrapping round; false when none does.
+  bool FindNext(bool backwards = false);
+  // The text a copy from the grid's context menu puts on the clipboard: a row as a line of
+  // tab-separated cells, or with its details as the saved text file has it.
+  QString RowText(int row, bool details) const;
+  // The shown rows, one line each.
+  QString ShownRowsText() const;
+
+  // The type filter's entries: all types, then one per entry type in TOvJournalType order.
+  static constexpr int kAllTypes = 0;
+
   QTableView* uJournalGrid;
   QSplitter* AdvSplitter1;
   QPlainTextEdit* uJournalDetails;
   QCheckBox* uJournalScrollChk;
   QPushButton* uJournalClearBtn;
+  QComboBox* uJournalTypeFilterCmb;
+  QLineEdit* uJournalFilterEdit;  // shows entries whose caption holds this text (a command name)
+  QLineEdit* uJournalFindEdit;
+  QSpinBox* uJournalHistorySpin;  // the TerminalHistory setting
+  QPushButton* uJournalSaveBtn;
+  QFileDialog* uJournalSaveDialog;
 
  protected:
   void DoFormCreate() override;
   void DoFormDestroy() override;
+  void DoNotifySettingsApply(TKvAppNotification& notification) override;
 
  private slots:
   void uJournalClearBtnClick();
   void uJournalGridClickCell(int row);
   void uJournalScrollChkClick(bool checked);
+  void uJournalSaveBtnClick();
+  void uJournalHistorySpinChange(int value);
+  void uJournalGridContextMenu(const QPoint& pos);
 
  private:
   void ScheduleFlush();
+  QLayout* BuildFilterBar();
+  QLayout* BuildBottomBar();
+  // Hides the rows of [first, last] the filters do not show; all rows when first is 0 and last
+  // the last row.
+  void ApplyFilter(int first, int last);
+  bool Filtering() const;
   void FitRowHeights(int first, int last);
 
   TOvJournalModel* fJournal;

@@ -16,6 +16,7 @@
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
+#include "ui/OvScrollArea.h"
 #include "ui/OvSettingsInfo.h"
 #include "ui/OvStatusValueEdit.h"
 #include "util/KvPrompt.h"
@@ -195,7 +196,7 @@ void TOvAppPageSettings::BuildBeaconTab() {
   AddRow(grid, QStringLiteral("Orientation"),
          {NewCheck(QStringLiteral("uAhrsInvertedChk"), QStringLiteral("Inverted"))});
   column->addStretch(1);
-  uSettingsTabs->addTab(tab, QStringLiteral("Beacon"));
+  uSettingsTabs->addTab(OvNewScrollArea(tab), QStringLiteral("Beacon"));
 }
 
 void TOvAppPageSettings::BuildCommsTab() {
@@ -209,7 +210,7 @@ void TOvAppPageSettings::BuildCommsTab() {
   AddRow(grid, QStringLiteral("Main Port Baud Rate"), {uComMainBaudCbo});
   AddRow(grid, QStringLiteral("Aux Port Baud Rate"), {uComAuxBaudCbo});
   column->addStretch(1);
-  uSettingsTabs->addTab(tab, QStringLiteral("Communications"));
+  uSettingsTabs->addTab(OvNewScrollArea(tab), QStringLiteral("Communications"));
 }
 
 void TOvAppPageSettings::BuildXcvrTab() {
@@ -279,7 +280,7 @@ void TOvAppPageSettings::BuildXcvrTab() {
                         "position regardless of locaiton."),
          QStringLiteral("uXcvrPosFltTimeoutInfo"));
   column->addStretch(1);
-  uSettingsTabs->addTab(tab, QStringLiteral("Transceiver"));
+  uSettingsTabs->addTab(OvNewScrollArea(tab), QStringLiteral("Transceiver"));
 }
 
 void TOvAppPageSettings::BuildAhrsTab() {
@@ -342,7 +343,7 @@ void TOvAppPageSettings::BuildAhrsTab() {
                                    "defaults."),
                     &TOvAppPageSettings::uAhrsAccDefaultBtnClick)});
   column->addStretch(1);
-  uSettingsTabs->addTab(tab, QStringLiteral("AHRS"));
+  uSettingsTabs->addTab(OvNewScrollArea(tab), QStringLiteral("AHRS"));
 }
 
 QWidget* TOvAppPageSettings::BuildButtons() {

@@ -4,19 +4,29 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
 #include "core/OvSettings.h"
 #include "messages/OvCmdMsgAco.h"
+#include "ui/OvGridColumns.h"
 #include "ui/OvPlanPlot.h"
 
 namespace {
+
+const char* const kGestureHint =
+    "Drag down-right: zoom in · drag up-left: back · right-drag: pan · "
+    "wheel: zoom at cursor · Home: fit · double-click: clear";
 
 // One colour per beacon identifier 1 to 15.
 constexpr QRgb kBeaconColors[TOvAppPageUsblFix::kBeaconCount] = {
@@ -90,20 +100,51 @@ void TOvAppPageUsblFix::BuildControls() {
   uFixSplitter->setChildrenCollapsible(false);
   layout->addWidget(uFixSplitter);
 
-  uFixPlot = new TOvPlanPlot(uFixSplitter);
+  // The plot, and under it the mouse gestures and the button that shows every beacon.
+  auto* plotPanel = new QWidget(uFixSplitter);
+  auto* plotLayout = new QVBoxLayout(plotPanel);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->setSpacing(2);
+  uFixPlot = new TOvPlanPlot(plotPanel);
   uFixPlot->setObjectName(QStringLiteral("uFixPlot"));
-  uFixSplitter->addWidget(uFixPlot);
+  plotLayout->addWidget(uFixPlot, 1);
+  auto* plotBar = new QHBoxLayout();
+  uFixHintLbl = new QLabel(QString::fromUtf8(kGestureHint), plotPanel);
+  uFixHintLbl->setObjectName(QStringLiteral("uFixHintLbl"));
+  uFixHintLbl->setForegroundRole(QPalette::PlaceholderText);
+  // One line that gives way (cut at its end) before the button does.
+  uFixHintLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  uFixHintLbl->setToolTip(QString::fromUtf8(kGestureHint));
+  plotBar->addWidget(uFixHintLbl, 1);
+  uFixFitBtn = new QPushButton(QStringLiteral("Fit"), plotPanel);
+  uFixFitBtn->setObjectName(QStringLiteral("uFixFitBtn"));
+  uFixFitBtn->setToolTip(QStringLiteral("Show every beacon (Home)"));
+  plotBar->addWidget(uFixFitBtn);
+  plotLayout->addLayout(plotBar);
+  uFixSplitter->addWidget(plotPanel);
+  auto* fitKey = new QShortcut(QKeySequence(Qt::Key_Home), this);
+  // Anywhere in the window while this page is shown.
+  fitKey->setContext(Qt::WindowShortcut);
+  connect(fitKey, &QShortcut::activated, uFixPlot, &TOvPlanPlot::Fit);
+  connect(uFixFitBtn, &QPushButton::clicked, uFixPlot, &TOvPlanPlot::Fit);
 
   grpBeacons = new QGroupBox(QStringLiteral("Beacons"), uFixSplitter);
   grpBeacons->setObjectName(QStringLiteral("grpBeacons"));
   grpBeacons->setMinimumHeight(kGridMinHeight);
   auto* gridLayout = new QVBoxLayout(grpBeacons);
+  gridLayout->setContentsMargins(4, 2, 4, 4);
   uFixGrid = new QTableWidget(grpBeacons);
   uFixGrid->setObjectName(QStringLiteral("uFixGrid"));
+  // The header and a row, so the plot keeps the room on a small window.
+  uFixGrid->setMinimumHeight(3 * (uFixGrid->fontMetrics().height() + 8));
   gridLayout->addWidget(uFixGrid);
   uFixSplitter->addWidget(grpBeacons);
+  // At least the designed height, and never less than its title and a row of the table need.
+  grpBeacons->setMinimumHeight(std::max(kGridMinHeight, grpBeacons->minimumSizeHint().height()));
   uFixSplitter->setStretchFactor(0, 3);
   uFixSplitter->setStretchFactor(1, 1);
+  // Three parts plot to one part table from the start, not the table's own large size hint.
+  uFixSplitter->setSizes({3 * kGridMinHeight, kGridMinHeight});
 
   connect(uFixPlot, &TOvPlanPlot::DoubleClicked, this, &TOvAppPageUsblFix::uFixPlotDblClick);
 }
@@ -156,6 +197,8 @@ void TOvAppPageUsblFix::DoFormCreate() {
     fBeaconId[i] =
         uFixPlot->AddSeries(EOvPlanPlotKind::Points, QStringLiteral("Beacon %1").arg(id), color, 1);
     uFixPlot->SetSeriesPointSize(fBeaconId[i], 8);
+    // A beacon outside the view shows as an arrow with its number at the plot's edge.
+    uFixPlot->SetSeriesMarker(fBeaconId[i], QString::number(id));
   }
   FixGridInit();
 }
@@ -284,7 +327,18 @@ void TOvAppPageUsblFix::FixGridInit() {
   uFixGrid->verticalHeader()->setDefaultSectionSize(uFixGrid->fontMetrics().height() + 8);
   uFixGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uFixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (int c = 0; c < colCount; ++c) uFixGrid->setColumnWidth(c, kGridColumnWidth);
+  // Every column fits its header and its widest usual value; the first also its colour square.
+  const int square = uFixGrid->iconSize().width() > 0 ? uFixGrid->iconSize().width() + 6 : 22;
+  uFixGrid->setColumnWidth(
+      colBeacon, OvColumnWidthFor(uFixGrid, kGridColumnWidth, QStringLiteral("Beacon 15"), square));
+  uFixGrid->setColumnWidth(colVisible,
+                           OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[colVisible]));
+  for (const TFixColumn& col : kFixColumns) {
+    const QString widest = QString::asprintf(col.Format, -1234.5);
+    uFixGrid->setColumnWidth(
+        col.Column, std::max(OvColumnWidthFor(uFixGrid, kGridColumnWidth, widest),
+                             OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[col.Column])));
+  }
   for (int id = 1; id <= kBeaconCount; ++id) {
     const int row = id - 1;
     auto* name = new QTableWidgetItem(ColorSquare(BeaconColor(id)),

@@ -18,6 +18,8 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QPushButton;
 class QSplitter;
 class QTableWidget;
 class TOvPlanPlot;
@@ -81,6 +83,8 @@ class TOvAppPageUsblFix : public TOvAppPage {
   // Controls, named as their objectName.
   QSplitter* uFixSplitter;
   TOvPlanPlot* uFixPlot;
+  QLabel* uFixHintLbl;      // the plot's mouse gestures, one line
+  QPushButton* uFixFitBtn;  // "Fit": every beacon in view (also the Home key)
   QGroupBox* grpBeacons;
   QTableWidget* uFixGrid;
 

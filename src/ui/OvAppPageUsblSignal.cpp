@@ -1,6 +1,7 @@
 #include "ui/OvAppPageUsblSignal.h"
 
 #include <QChart>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +24,8 @@
 
 #include "core/OvApp.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
+#include "ui/OvChartSize.h"
+#include "ui/OvScrollArea.h"
 #include "ui/OvSignalChart.h"
 #include "ui/OvSignalChartThin.h"
 #include "ui/OvStripChart.h"
@@ -102,7 +105,8 @@ void TOvAppPageUsblSignal::BuildControls() {
   uSignalSplitter = new QSplitter(Qt::Vertical, this);
   uSignalSplitter->setObjectName(QStringLiteral("uSignalSplitter"));
   uSignalSplitter->setChildrenCollapsible(false);
-  layout->addWidget(uSignalSplitter, 1);
+  // The two charts keep the height their labels need and scroll on a small window.
+  layout->addWidget(OvNewScrollArea(uSignalSplitter), 1);
 
   grpSignal = new QGroupBox(QStringLiteral("Processed Signal"), uSignalSplitter);
   grpSignal->setObjectName(QStringLiteral("grpSignal"));
@@ -170,6 +174,11 @@ void TOvAppPageUsblSignal::BuildSignalChart() {
   c->AxisX()->setLabelFormat(QStringLiteral("%.0f"));
   c->AxisY()->setTitleText(QStringLiteral("Signal Magnitude (x10^0)"));
   c->AxisY()->setLabelFormat(QStringLiteral("%.2f"));
+  // Tall enough for the value axis's whole title beside the plot (with a two-digit exponent),
+  // plus the horizontal axis's labels and title and the legend's row above.
+  const QFontMetrics titleMetrics(c->AxisY()->titleFont());
+  c->setMinimumHeight(titleMetrics.horizontalAdvance(QStringLiteral("Signal Magnitude (x10^-10)")) +
+                      6 * titleMetrics.height());
   c->AxisX()->setRange(0, 1);
   c->AxisY()->setRange(0, 1);
   TOvSignalChart::SetRoundTicks(c->AxisX(), kMaxTicks, 1.0);
@@ -186,10 +195,17 @@ void TOvAppPageUsblSignal::BuildSignalChart() {
   });
 }
 
+namespace {
+// The baseline chart's legend lists the six baselines and the three angle series.
+constexpr int kBaselineSeriesShown = 9;
+}  // namespace
+
 void TOvAppPageUsblSignal::BuildBaselineChart() {
   TOvSignalChart* c = uBaselineChart;
-  c->Chart()->legend()->setAlignment(Qt::AlignBottom);
+  // Beside the plot, one series a line: below it the nine names would be cut short.
+  c->Chart()->legend()->setAlignment(Qt::AlignRight);
   c->Chart()->legend()->show();
+  c->setMinimumHeight(OvChartMinimumSize(c->fontMetrics(), kBaselineSeriesShown + 3).height());
   for (int i = 0; i < kBaselineCount; ++i) {
     fBaselineSeries[static_cast<size_t>(i)] = c->AddLine(
         QString::fromUtf8(kBaselineSeries[i].Title), QColor(kBaselineSeries[i].Color), 2);

@@ -19,12 +19,14 @@
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppNotifier.h"
+#include "ui/OvRecentFolders.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
 namespace {
 
 const char* const kFilter = "Capture files (*.orvcap);;All files (*)";
+constexpr const char* kFolderKind = "Capture";
 // The replay menu: entry text and the port-name option.
 const struct {
   const char* Text;
@@ -81,6 +83,10 @@ TOvCaptureControl::TOvCaptureControl(QWidget* parent)
       new QFileDialog(this, QStringLiteral("Replay Capture"), folder, QLatin1String(kFilter));
   uCaptureOpenDialog->setObjectName(QStringLiteral("uCaptureOpenDialog"));
   uCaptureOpenDialog->setFileMode(QFileDialog::ExistingFile);
+
+  // Recording and replaying start in the folder of the capture file chosen last.
+  TOvRecentFolders::Follow(uCaptureSaveDialog, QLatin1String(kFolderKind));
+  TOvRecentFolders::Follow(uCaptureOpenDialog, QLatin1String(kFolderKind));
 
   connect(uCaptureRecordBtn, &QPushButton::clicked, this,
           &TOvCaptureControl::uCaptureRecordBtnClick);
@@ -144,6 +150,7 @@ void TOvCaptureControl::uCaptureRecordBtnClick() {
   if (Recording()) {
     StopRecording();
   } else if (OvApp && !uCaptureSaveDialog->isVisible()) {
+    TOvRecentFolders::Enter(uCaptureSaveDialog, QLatin1String(kFolderKind));
     uCaptureSaveDialog->selectFile(
         QString::fromStdString(OvCaptureProposedName(std::chrono::system_clock::now())));
     uCaptureSaveDialog->open();
@@ -169,7 +176,10 @@ void TOvCaptureControl::StopRecording() {
 }
 
 void TOvCaptureControl::ChooseReplay() {
-  if (OvApp && !uCaptureOpenDialog->isVisible()) uCaptureOpenDialog->open();
+  if (OvApp && !uCaptureOpenDialog->isVisible()) {
+    TOvRecentFolders::Enter(uCaptureOpenDialog, QLatin1String(kFolderKind));
+    uCaptureOpenDialog->open();
+  }
 }
 
 QString TOvCaptureControl::ReplayPortName(const QString& fileName) const {

@@ -83,8 +83,12 @@ bool TOvJournalModel::FlushPending() const {
   return fPubBase != fBaseSeq || fPubCount != static_cast<int>(fRows.size());
 }
 
+int TOvJournalModel::PendingDrops() const {
+  return static_cast<int>(std::min<int64_t>(fPubCount, std::max<int64_t>(0, fBaseSeq - fPubBase)));
+}
+
 int TOvJournalModel::Flush() {
-  const int64_t dropped = std::min<int64_t>(fPubCount, std::max<int64_t>(0, fBaseSeq - fPubBase));
+  const int64_t dropped = PendingDrops();
   if (dropped > 0) {
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(dropped) - 1);
     fPubBase += dropped;

@@ -35,6 +35,8 @@ class TOvJournalModel : public QAbstractTableModel {
   // Returns the number of rows inserted at the bottom.
   int Flush();
   bool FlushPending() const;
+  // The rows the next Flush removes from the top (entries dropped since the last flush).
+  int PendingDrops() const;
   // Empties the list (at once, for the views too); numbering restarts at 1.
   void Clear();
 

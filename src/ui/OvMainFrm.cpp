@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,17 +36,16 @@
 #include "ui/OvCaptureControl.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvLogo.h"
+#include "ui/OvMainStatus.h"
 #include "ui/OvPromptBox.h"
+#include "ui/OvRecentFolders.h"
 #include "util/KvComPort.h"
 #include "util/KvFormat.h"
 
 namespace {
 
-constexpr int kClientWidth = 891;
-constexpr int kClientHeight = 414;
-constexpr int kMinWidth = 640;
-constexpr int kMinHeight = 400;
 constexpr int kToolbarHeight = 58;
+constexpr const char* kXcvrLogFolderKind = "XcvrLog";
 
 const char* const kBaudRates[] = {"4800", "9600", "19200", "57600", "115200"};
 
@@ -67,7 +68,7 @@ QPushButton* MakeToggle(const QString& text, const char* name, QButtonGroup* gro
   // A click does not take the focus, whose frame would hide the button's down state.
   button->setFocusPolicy(Qt::TabFocus);
   // As wide as its text needs: the tool bar holds several groups side by side.
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Close")) + 28);
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Close")) + 18);
   group->addButton(button);
   return button;
 }
@@ -75,7 +76,7 @@ QPushButton* MakeToggle(const QString& text, const char* name, QButtonGroup* gro
 }  // namespace
 
 TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
-    : QWidget(parent), fPrompt(std::make_unique<TOvPromptBox>(this)) {
+    : QMainWindow(parent), fPrompt(std::make_unique<TOvPromptBox>(this)) {
   setObjectName(QStringLiteral("OvMainFrm"));
   // Boxes raised anywhere below the window open over it, without a nested event loop.
   fPreviousPrompt = KvSetPrompt(fPrompt.get());
@@ -84,7 +85,11 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   // The application object first: it loads the settings the rest depends on.
   fApp = std::make_unique<TOvApp>(files);
 
-  resize(kClientWidth, kClientHeight);
+  // The pages keep their designed area; the menu and status bars come on top of it. The
+  // smallest size is what the layouts need, so nothing is ever squeezed below its minimum.
+  BuildMenus();
+  resize(kClientWidth,
+         kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   fPlacement.Centre();
   OvApp->Settings()->WindowApply(QLatin1String(kWindowId), &fPlacement);
 
@@ -98,6 +103,7 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   setWindowIcon(QIcon(TOvLogo::Pixmap(64)));
 
   CreatePages();
+  BuildViewMenu();
   connect(fApp.get(), &TOvApp::LinkStateChanged, this, &TOvMainFrm::UpdateLinkState);
   UpdateLinkState();
 
@@ -160,12 +166,13 @@ void TOvMainFrm::BuildControls() {
   uCommsBaudCombo = new QComboBox;
   uCommsBaudCombo->setObjectName(QStringLiteral("uCommsBaudCombo"));
   for (const char* rate : kBaudRates) uCommsBaudCombo->addItem(QLatin1String(rate));
-  uCommsReconnectChk = new QCheckBox(QStringLiteral("Auto-reconnect"));
+  uCommsReconnectChk = new QCheckBox(QStringLiteral("Reconnect"));
   uCommsReconnectChk->setObjectName(QStringLiteral("uCommsReconnectChk"));
   uCommsReconnectChk->setToolTip(
       QStringLiteral("Reopen the port once a second after it fails while open"));
   auto* comms = new QHBoxLayout(grpComms);
   comms->setContentsMargins(6, 2, 6, 4);
+  comms->setSpacing(4);
   for (QWidget* w : std::initializer_list<QWidget*>{uCommsOpenBtn, uCommsCloseBtn, uCommsPortCombo,
                                                     uCommsBaudCombo, uCommsReconnectChk})
     comms->addWidget(w);
@@ -184,12 +191,15 @@ void TOvMainFrm::BuildControls() {
   imgLogo = new QLabel;
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
   imgLogo->setPixmap(TOvLogo::Pixmap(kToolbarHeight - 12));
+  // The logo gives way first on a narrow window: the controls keep their room.
+  imgLogo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  imgLogo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   pnlToolbar = new QFrame;
   pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
   pnlToolbar->setFixedHeight(kToolbarHeight);
   auto* toolbar = new QHBoxLayout(pnlToolbar);
-  toolbar->setContentsMargins(12, 0, 12, 4);
+  toolbar->setContentsMargins(6, 0, 6, 4);
   toolbar->addWidget(grpComms);
   toolbar->addWidget(grpLog);
   uCaptureControl = new TOvCaptureControl;
@@ -197,7 +207,10 @@ void TOvMainFrm::BuildControls() {
   toolbar->addStretch(1);
   toolbar->addWidget(imgLogo);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* central = new QWidget;
+  central->setObjectName(QStringLiteral("uCentral"));
+  setCentralWidget(central);
+  auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   auto* tabs = new QVBoxLayout;
@@ -205,11 +218,13 @@ void TOvMainFrm::BuildControls() {
   tabs->addWidget(uTabPages);
   layout->addLayout(tabs, 1);
   layout->addWidget(pnlToolbar);
+  // The link's state leads the status bar.
   uLinkStateLbl = new QLabel;
   uLinkStateLbl->setObjectName(QStringLiteral("uLinkStateLbl"));
-  uLinkStateLbl->setContentsMargins(12, 0, 12, 2);
-  layout->addWidget(uLinkStateLbl);
-  setMinimumSize(kMinWidth, kMinHeight);
+  uLinkStateLbl->setContentsMargins(4, 0, 4, 0);
+  uStatusBar = new TOvMainStatus;
+  uStatusBar->insertWidget(0, uLinkStateLbl);
+  setStatusBar(uStatusBar);
 
   uLogSaveDialog = new QFileDialog(this, QStringLiteral("Save Transceiver Log"));
   uLogSaveDialog->setObjectName(QStringLiteral("uLogSaveDialog"));
@@ -220,6 +235,7 @@ void TOvMainFrm::BuildControls() {
       {QStringLiteral("All Files (*)"), QStringLiteral("Comma Seperated Variables (*.csv)")});
   uLogSaveDialog->selectNameFilter(QStringLiteral("Comma Seperated Variables (*.csv)"));
   uLogSaveDialog->setSizeGripEnabled(true);
+  TOvRecentFolders::Follow(uLogSaveDialog, QLatin1String(kXcvrLogFolderKind));
 
   connect(uCommsOpenBtn, &QPushButton::clicked, this, &TOvMainFrm::uCommsOpenBtnClick);
   connect(uCommsCloseBtn, &QPushButton::clicked, this, &TOvMainFrm::uCommsCloseBtnClick);
@@ -256,10 +272,11 @@ void TOvMainFrm::CreatePages() {
 }
 
 void TOvMainFrm::NotifyHandler(TKvAppNotification& notification) {
-  if (notification.Code == OV_NOTIFY_SETTINGS_STORE)
+  if (notification.Code == OV_NOTIFY_SETTINGS_STORE) {
     OvApp->Settings()->WindowStore(QLatin1String(kWindowId), &fPlacement);
-  else
-    UpdateControls();
+    return;
+  }
+  UpdateControls();
 }
 
 void TOvMainFrm::UpdateControls() {
@@ -293,6 +310,8 @@ void TOvMainFrm::UpdateControls() {
       {fFormFix, valid && beacon.XcvrUsblFixMsgs},
   };
   for (const auto& v : visibility) fPageManager->SetVisibleForm(v.Page, v.Visible);
+  UpdateMenus();
+  UpdateStatusBar();
   UpdateLinkState();
 }
 
@@ -392,6 +411,7 @@ void TOvMainFrm::uTabPagesChange(int index) {
 
 void TOvMainFrm::uLogStartBtnClick() {
   if (!fLog.Active() && !uLogSaveDialog->isVisible()) {
+    TOvRecentFolders::Enter(uLogSaveDialog, QLatin1String(kXcvrLogFolderKind));
     uLogSaveDialog->selectFile(TOvXcvrLog::ProposedName(QDateTime::currentDateTime()));
     // Not modal-blocking: the choice arrives through fileSelected or rejected.
     uLogSaveDialog->open();

@@ -3,9 +3,10 @@
 // creates the seven tab pages and hands them to the page manager, offers the serial
 // connection controls, shows or hides pages according to the connection and the beacon's
 // settings, and logs a selection of received reports as CSV lines to a file chosen by the
-// operator (the transceiver log).
+// operator (the transceiver log). A menu bar offers the same and the pages with their keys; a
+// status bar shows the link, the beacon and whether the log and a recording run.
 
-#include <QWidget>
+#include <QMainWindow>
 #include <memory>
 
 #include "core/OvApp.h"
@@ -15,12 +16,14 @@
 #include "ui/OvWindowPlacement.h"
 #include "ui/OvXcvrLog.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class TOvAppPage;
@@ -34,10 +37,11 @@ class TOvAppPageStatus;
 class TOvAppPageUsblFix;
 class TOvAppPageUsblSignal;
 class TOvDropDownCombo;
+class TOvMainStatus;
 class TOvPromptBox;
 class TKvPrompt;
 
-class TOvMainFrm : public QWidget, public TOvFormEvents {
+class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   Q_OBJECT
  public:
   // The identifier of the window's remembered placement.
@@ -48,6 +52,10 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
   // Closes the port, saves the settings (with the window's placement), closes the
   // transceiver log, frees the pages and then the application object.
   ~TOvMainFrm() override;
+
+  // The pages' area at the first size; the window adds its menu and status bars to it.
+  static constexpr int kClientWidth = 891;
+  static constexpr int kClientHeight = 414;
 
   // Brings every control in line with the state of the link, the log and the beacon.
   void UpdateControls();
@@ -82,6 +90,28 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
   QLabel* uLinkStateLbl;
   QFileDialog* uLogSaveDialog;
   TOvCaptureControl* uCaptureControl;
+  TOvMainStatus* uStatusBar;
+
+  // Menu commands, named as their objectName ("actFileQuit", "actViewPage1" ...).
+  QAction* actFileLoadSettings;
+  QAction* actFileSaveSettings;
+  QAction* actFileXcvrLog;
+  QAction* actFileRecord;
+  QAction* actFileReplay;
+  QAction* actFileQuit;
+  QList<QAction*> actViewPages;  // in tab order, Ctrl+1 to Ctrl+7
+  QAction* actViewNextPage;
+  QAction* actViewPrevPage;
+  QAction* actHelpShortcuts;
+  QAction* actHelpAbout;
+
+  // Shows the next (step 1) or previous (step -1) visible tab, wrapping round.
+  void SelectNextPage(int step);
+  // The text of the keyboard shortcuts box and of the About box.
+  QString ShortcutsText() const;
+  QString AboutText() const;
+  // Brings the status bar in line with the link, the beacon, the log and the recorder.
+  void UpdateStatusBar();
 
   // The last entry of the port list: choosing it asks for a capture file to replay.
   static constexpr const char* kReplayPortEntry = "Replay...";
@@ -108,6 +138,9 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
 
  private:
   void BuildControls();
+  void BuildMenus();
+  void BuildViewMenu();
+  void UpdateMenus();
   void CreatePages();
   void NotifyHandler(TKvAppNotification& notification);
   void LogCmdMsg(const TOvCmdProcExecuteParams& params);
@@ -115,6 +148,7 @@ class TOvMainFrm : public QWidget, public TOvFormEvents {
   void UpdateLinkState();
 
   bool fDestroyed = false;
+  QMenu* fViewMenu = nullptr;
   std::unique_ptr<TOvPromptBox> fPrompt;
   std::unique_ptr<TOvApp> fApp;
   TKvPrompt* fPreviousPrompt = nullptr;

@@ -82,8 +82,14 @@ void TOvPlanPlot::SeriesAdd(int index, const QPointF& point, const QString& labe
       dirty += DotRect(s, 0).toAlignedRect();
     }
   }
+  const bool wasOff =
+      !line && fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1));
   s.Add(point, label);
   if (!shown) return;
+  if (wasOff || (!line && fMarkers.contains(index) && !fView.contains(point))) {
+    update();  // an edge arrow appears, moves or goes
+    return;
+  }
   // What it gains; a track's segment covers the point that stood alone before it.
   const int n = s.Count();
   if (line) {
@@ -97,7 +103,13 @@ void TOvPlanPlot::SeriesAdd(int index, const QPointF& point, const QString& labe
 void TOvPlanPlot::SeriesClear(int index) {
   if (index < 0 || index >= SeriesCount()) return;
   TOvPlanPlotSeries& s = *fSeries[static_cast<size_t>(index)];
-  if (isVisible() && s.Visible()) UpdateRect(SeriesRect(s));
+  if (isVisible() && s.Visible()) {
+    // A dot outside the view takes its edge arrow with it.
+    if (fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1)))
+      update();
+    else
+      UpdateRect(SeriesRect(s));
+  }
   s.Clear();
 }
 
@@ -106,7 +118,11 @@ void TOvPlanPlot::SetSeriesVisible(int index, bool value) {
   TOvPlanPlotSeries& s = *fSeries[static_cast<size_t>(index)];
   if (s.Visible() == value) return;
   s.SetVisible(value);
-  if (isVisible()) UpdateRect(SeriesRect(s));
+  if (!isVisible()) return;
+  if (fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1)))
+    update();  // its edge arrow
+  else
+    UpdateRect(SeriesRect(s));
 }
 
 void TOvPlanPlot::SetSeriesLineWidth(int index, int value) {
@@ -148,6 +164,7 @@ void TOvPlanPlot::SetView(const QRectF& view) {
 void TOvPlanPlot::ZoomTo(const QRectF& values) {
   const QRectF r = values.normalized();
   if (!(r.width() > 0) || !(r.height() > 0)) return;
+  fWheelZooming = false;
   fZoomUndo.push_back(fView);
   // Equal spans on a square plot keep the metres per pixel equal.
   SetView(QRectF(r.left(), r.top(), r.height(), r.height()));
@@ -245,12 +262,22 @@ QRectF TOvPlanPlot::DotRect(const TOvPlanPlotSeries& s, int i) const {
   const double r = s.PointSize() / 2.0 + kDirtyMargin;
   QRectF rect(c.x() - r, c.y() - r, 2 * r, 2 * r);
   const QString& label = s.Label(i);
-  if (!label.isEmpty()) {
-    // As the paint places it: its baseline starts right of and above the dot.
-    const QPointF at(c.x() + s.PointSize() / 2.0 + 2, c.y() - s.PointSize() / 2.0 - 2);
-    rect |= Grown(LabelRect(label).translated(at), kDirtyMargin);
-  }
+  if (!label.isEmpty())
+    rect |= Grown(LabelRect(label).translated(LabelAt(c, s.PointSize(), label)), kDirtyMargin);
   return rect;
+}
+
+QPointF TOvPlanPlot::LabelAt(const QPointF& c, int pointSize, const QString& label) const {
+  // Right of and above the dot; left of it where that shows it whole and the right does not,
+  // below it where the plot's top would cut it.
+  const QRectF plot = Layout().Plot;
+  const QRectF box = LabelRect(label);
+  const double gap = pointSize / 2.0 + 2;
+  QPointF at(c.x() + gap, c.y() - gap);
+  if (at.x() + box.right() > plot.right() && c.x() - gap - box.width() >= plot.left())
+    at.setX(c.x() - gap - box.right());
+  if (at.y() + box.top() < plot.top()) at.setY(c.y() + gap - box.top());
+  return at;
 }
 
 QRectF TOvPlanPlot::LabelRect(const QString& label) const {
@@ -443,10 +470,11 @@ void TOvPlanPlot::paintEvent(QPaintEvent* event) {
       const QString& label = s->Label(i);
       if (!label.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QPointF(c.x() + r + 2, c.y() - r - 2), label);
+        p.drawText(LabelAt(c, s->PointSize(), label), label);
       }
     }
   }
+  EdgeMarksDraw(p);
 }
 
 void TOvPlanPlot::Pan(double dx, double dy) {
@@ -455,6 +483,7 @@ void TOvPlanPlot::Pan(double dx, double dy) {
 }
 
 void TOvPlanPlot::mousePressEvent(QMouseEvent* event) {
+  fWheelZooming = false;
   if (event->button() == Qt::RightButton) {
     fPanning = true;
     fPanLast = event->position();

@@ -8,7 +8,9 @@
 // dragging the left button down and to the right zooms to the dragged rectangle (the
 // horizontal range then takes the vertical span, so the scale stays equal); dragging up or to
 // the left undoes the last zoom; dragging the right button scrolls the view (the scale stays).
-// A double click is reported to the owner.
+// A double click is reported to the owner. Fit shows every dot with a margin at equal scale; the
+// mouse wheel zooms about the point under the cursor; a dot outside the view is shown by a
+// small arrow at the plot's edge pointing towards it, with its series' marker text.
 //
 // Many points are cheap here (a chart library's scatter series would take tens of
 // milliseconds for thousands of points): a paint transforms each point once and strokes each
@@ -33,6 +35,7 @@
 
 #include "ui/OvPlanPlotSeries.h"
 
+class QPainter;
 class QRubberBand;
 
 class TOvPlanPlot : public QWidget {
@@ -59,6 +62,9 @@ class TOvPlanPlot : public QWidget {
   void SetSeriesVisible(int index, bool value);
   void SetSeriesLineWidth(int index, int value);
   void SetSeriesPointSize(int index, int value);
+  // The short text by the edge arrow of a dot series whose dot is outside the view (a beacon's
+  // number); a series without one gets no arrow.
+  void SetSeriesMarker(int index, const QString& marker);
 
   void SetAxisTitles(const QString& xTitle, const QString& yTitle);
   const QString& XTitle() const { return fXTitle; }
@@ -80,6 +86,25 @@ class TOvPlanPlot : public QWidget {
   void UndoZoomAll();
   // Moves the view by value amounts (the zoom history stays).
   void Pan(double dx, double dy);
+  // Shows every dot of the visible dot series, with a margin, at equal scale (a zoom that
+  // Undo takes back). With no dot, the fixed ranges.
+  void Fit();
+  // The view Fit chooses: the square around the dots' bounding box grown by kFitMargin of its
+  // side on every side, at least kFitMinSpan metres across.
+  QRectF FitView() const;
+  static constexpr double kFitMargin = 0.1;
+  static constexpr double kFitMinSpan = 10.0;
+  // Scales the view by `factor` (below 1 zooms in) keeping the value `about` where it is.
+  void ZoomAbout(const QPointF& about, double factor);
+  // The arrows for dots outside the view: where each points from (on the plot's edge, widget
+  // pixels), the direction towards its dot, and the series' marker and colour.
+  struct TEdgeMark {
+    QPointF Tip;
+    QPointF Direction;  // unit vector in widget pixels
+    QString Marker;
+    QColor Color;
+  };
+  std::vector<TEdgeMark> EdgeMarks() const;
 
   // The square plot area, in widget pixels.
   QRect PlotRect() const;
@@ -96,6 +121,7 @@ class TOvPlanPlot : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Where things go for a size, font and view: the plot area and the axes' ticks.
@@ -119,11 +145,14 @@ class TOvPlanPlot : public QWidget {
   QRectF SeriesRect(const TOvPlanPlotSeries& s) const;
   // A label's box with its baseline's start at the origin.
   QRectF LabelRect(const QString& label) const;
+  // Where a dot's label starts (its baseline's left end), for a dot at pixel `c`.
+  QPointF LabelAt(const QPointF& c, int pointSize, const QString& label) const;
   // Repaints a part of the widget (nothing while it is hidden: showing it paints it all).
   void UpdateRect(const QRectF& pixels);
   // Draws the tracks that reach `areas` (widget pixels inside the plot) onto the track layer,
   // which is cleared there first.
   void TracksDraw(const TLayout& layout, const std::vector<QRectF>& areas);
+  void EdgeMarksDraw(QPainter& painter) const;
 
   std::vector<std::unique_ptr<TOvPlanPlotSeries>> fSeries;
   QString fXTitle;
@@ -135,6 +164,8 @@ class TOvPlanPlot : public QWidget {
   QPoint fDragOrigin;
   bool fDragging = false;
   bool fPanning = false;
+  bool fWheelZooming = false;  // the wheel's zoom has one entry in the zoom history
+  QHash<int, QString> fMarkers;
   QPointF fPanLast;
   mutable TLayout fLayout;
   mutable bool fLayoutValid = false;

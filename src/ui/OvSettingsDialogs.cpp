@@ -1,8 +1,15 @@
 #include "ui/OvSettingsDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include "ui/OvRecentFolders.h"
+
+namespace {
+constexpr const char* kFolderKind = "BeaconSettings";
+}
 
 TOvSettingsDialogs OvSettingsStandardDialogs() {
   TOvSettingsDialogs dialogs;
@@ -19,8 +26,12 @@ TOvSettingsDialogs OvSettingsStandardDialogs() {
     dialog.setDefaultSuffix(QStringLiteral("beacon"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Loading and saving start where a settings file was chosen last.
+    dialog.setDirectory(TOvRecentFolders::Folder(QLatin1String(kFolderKind), QDir::homePath()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    const QString file = dialog.selectedFiles().first();
+    TOvRecentFolders::Remember(QLatin1String(kFolderKind), file);
+    return file;
   };
   return dialogs;
 }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "ui/OvChartSize.h"
 #include "ui/OvPlanPlotTicks.h"
 #include "ui/OvSignalChartView.h"
 
@@ -52,6 +53,7 @@ TOvSignalChart::TOvSignalChart(const QString& name, bool legendChecks, QWidget* 
 
   fView = new TOvSignalChartView(fChart, this);
   fView->setObjectName(name + QStringLiteral("View"));
+  fView->setMinimumSize(OvChartMinimumSize(fView->fontMetrics()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/OvChartSize.h"
 #include "ui/OvStripChartThin.h"
 #include "ui/OvStripChartView.h"
 
@@ -56,6 +57,7 @@ TOvStripChart::TOvStripChart(const TOvStripChartDef& def, QWidget* parent)
 
   fView = new TOvStripChartView(fChart, this);
   fView->setObjectName(def.Name + QStringLiteral("View"));
+  fView->setMinimumSize(OvChartMinimumSize(fView->fontMetrics()));
   auto* legend = new QHBoxLayout();
   legend->setContentsMargins(0, 0, 0, 0);
   for (const TOvStripChartSeriesDef& s : def.Series) {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 QRect TOvWindowPlacement::NormalRect() const {
   // A window never shown, or shown normal, has its normal rectangle as its geometry.
@@ -29,10 +30,38 @@ QRect TOvWindowPlacement::DesktopRect() const {
   return desktop;
 }
 
+QRect TOvWindowPlacement::FitOnScreens(const QRect& rect, const std::vector<QRect>& screens) {
+  if (screens.empty() || !rect.isValid()) return rect;
+  const QRect* best = nullptr;
+  qint64 bestOverlap = -1;
+  qint64 bestDistance = 0;
+  for (const QRect& screen : screens) {
+    const QRect overlap = screen & rect;
+    const qint64 area = overlap.isEmpty() ? 0 : qint64{overlap.width()} * overlap.height();
+    const QPoint d = screen.center() - rect.center();
+    const qint64 distance = qint64{d.x()} * d.x() + qint64{d.y()} * d.y();
+    if (area > bestOverlap || (area == bestOverlap && distance < bestDistance)) {
+      best = &screen;
+      bestOverlap = area;
+      bestDistance = distance;
+    }
+  }
+  QRect fitted(rect.topLeft(), QSize(std::min(rect.width(), best->width()),
+                                     std::min(rect.height(), best->height())));
+  if (fitted.right() > best->right()) fitted.moveRight(best->right());
+  if (fitted.bottom() > best->bottom()) fitted.moveBottom(best->bottom());
+  if (fitted.left() < best->left()) fitted.moveLeft(best->left());
+  if (fitted.top() < best->top()) fitted.moveTop(best->top());
+  return fitted;
+}
+
 void TOvWindowPlacement::SetNormalRect(const QRect& rect) {
   const Qt::WindowStates states = fWindow->windowState();
   fWindow->setWindowState(Qt::WindowNoState);
-  fWindow->setGeometry(rect);
+  std::vector<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens())
+    screens.push_back(screen->availableGeometry());
+  fWindow->setGeometry(FitOnScreens(rect, screens));
   fWindow->setWindowState(states);
 }
 

@@ -65,6 +65,11 @@ void ExpectFixFits(const TSimHost& host, const THostMsg& msg, uint8_t id, T resp
   if (fix.Flags.Contains(FIX_USBL_VALID)) {
     EXPECT_EQ(fix.UsblChannels, 4);
     ASSERT_EQ(fix.UsblRssi.size(), 4u);
+    // Channel levels on the receiver's dB scale, inside what the Usbl page's bars show.
+    for (double level : fix.UsblRssi) {
+      EXPECT_GE(level, 90.0);
+      EXPECT_LE(level, 173.0);
+    }
     const double bearing = std::atan2(pos.X, pos.Y) * 180 / kPi;
     EXPECT_NEAR(Wrap180(fix.UsblAngle.Azimuth - (bearing - fix.Attitude.Yaw)), 0.0, 3.0);
     const double elevation =

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -101,8 +103,26 @@ TEST_F(OvAppPageAcousticTest, GridHasItsColumnsAndARowPerBeacon) {
   ASSERT_EQ(grid->rowCount(), 15);
   for (int c = 0; c < 9; ++c) {
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
-    EXPECT_EQ(grid->columnWidth(c), widths[c]);
+    EXPECT_GE(grid->columnWidth(c), widths[c]) << headers[c];
   }
+  // The texts the columns show fit in them, with room for the cell's padding.
+  const QFontMetrics metrics(grid->font());
+  const struct {
+    int Column;
+    const char* Text;
+  } fits[] = {
+      {TOvAppPageAcoustic::colAge, "2m 15s"},
+      {TOvAppPageAcoustic::colAge, "59m 59s"},
+      {TOvAppPageAcoustic::colXcvr, "PING Responded, PING_RESP = OK"},
+      {TOvAppPageAcoustic::colXcvr, "PING Error, PING_ERROR = XCVR_RESPONSE_TIMEOUT"},
+      {TOvAppPageAcoustic::colRange, "(1000.0m)"},
+      {TOvAppPageAcoustic::colPosition, "N=-112.7m, E=-100.5m, D=25.0m [ENH]"},
+  };
+  for (const auto& fit : fits)
+    EXPECT_GE(grid->columnWidth(fit.Column), metrics.horizontalAdvance(QLatin1String(fit.Text)) + 8)
+        << fit.Text;
+  // The last column takes what the others leave: the grid spans the page's width.
+  EXPECT_TRUE(grid->horizontalHeader()->stretchLastSection());
   for (int id = 1; id <= 15; ++id) {
     EXPECT_EQ(Text(id, 0), std::to_string(id));
     EXPECT_EQ(grid->rowHeight(id - 1), 26);

@@ -72,7 +72,9 @@ TEST_F(OvAppPageDATTest, BoxesHoldTheirControlsAndTexts) {
   EXPECT_EQ(fPage->uQueueStatusBtn->text(), "Queue Status");
   EXPECT_EQ(fPage->uReceiveDataLenLbl->text(), "0 Bytes");
   EXPECT_FALSE(fPage->uReceiveAckChk->isEnabled());
-  EXPECT_FALSE(fPage->uReceiveDataEdit->isEnabled());
+  // Display only, yet readable: read-only, not greyed out.
+  EXPECT_TRUE(fPage->uReceiveDataEdit->isReadOnly());
+  EXPECT_TRUE(fPage->uReceiveDataEdit->isEnabled());
   EXPECT_EQ(fPage->uSendDataEdit->maxLength(), 31);
   EXPECT_EQ(fPage->uQueueDataEdit->maxLength(), 31);
   EXPECT_FALSE(fPage->uSendTmr->isActive());

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "UiTestUtil.h"
 #include "framework/KvAppLog.h"
 #include "ui/OvJournalModel.h"
+#include "util/KvPrompt.h"
 #include "util/TestTempDir.h"
 
 namespace {
@@ -238,3 +243,189 @@ TEST_F(OvAppPageJournalTest, InformationAndErrorEntriesGoToTheApplicationLog) {
   }
   AppLog = previous;
 }
+
+// ---- The journal as a working tool: save, filter, find, history length, copy -------------------
+
+namespace {
+
+class OvAppPageJournalToolsTest : public OvAppPageJournalTest {
+ protected:
+  // A small journal of every kind, with notes that need quoting in CSV.
+  void AddSample() {
+    Add(JRNL_INFO, {"Opened serial port \"SIM\"."});
+    Add(JRNL_TX, {"Transmitted PING_SEND command", "Transmitted Data = \"#40...\"", "DestId = 3"});
+    Add(JRNL_RX, {"Received PING_RESP command", "Received Len = 40 bytes", "SrcId = 3, range"});
+    Add(JRNL_ERROR, {"Port \"SIM\" failed, closed"});
+    Add(JRNL_RX, {"Received STATUS_STATE command", "Depth = 12.5"});
+    Settle();
+  }
+  std::vector<int> ShownRows() const {
+    std::vector<int> rows;
+    for (int row = 0; row < Model()->rowCount(); ++row)
+      if (!fPage->uJournalGrid->isRowHidden(row)) rows.push_back(row);
+    return rows;
+  }
+  static QString ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  TTestTempDir fDir;
+};
+
+TEST_F(OvAppPageJournalToolsTest, SavesEveryEntryWithItsDetailsAsTextOrCsv) {
+  AddSample();
+  const std::string text = fDir.Path("journal.txt");
+  ASSERT_TRUE(fPage->JournalSave(QString::fromStdString(text)));
+  const QStringList lines = ReadFile(text).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 5 + 5);  // five head lines and five notes
+  EXPECT_TRUE(lines[0].startsWith("1  ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith("  INFO  Opened serial port \"SIM\"."));
+  EXPECT_EQ(lines[2], "    Transmitted Data = \"#40...\"");
+  EXPECT_TRUE(lines[7].contains("ERROR  Port \"SIM\" failed, closed"));
+
+  const std::string csv = fDir.Path("journal.csv");
+  ASSERT_TRUE(fPage->JournalSave(QString::fromStdString(csv)));
+  const QString all = ReadFile(csv);
+  EXPECT_TRUE(all.startsWith("Entry,Time,Type,Data,Details\r\n"));
+  // Quotes doubled, commas and the notes' line breaks inside one quoted cell.
+  EXPECT_TRUE(
+      all.contains(",TX MSG,Transmitted PING_SEND command,\"Transmitted Data = "
+                   "\"\"#40...\"\"\nDestId = 3\"\r\n"))
+      << all.toStdString();
+  EXPECT_TRUE(all.contains(",ERROR,\"Port \"\"SIM\"\" failed, closed\",\r\n"));
+  EXPECT_EQ(all.count("\r\n"), 6);
+}
+
+TEST_F(OvAppPageJournalToolsTest, AFileThatCannotBeWrittenSaysSoAndLeavesNothingHalfWritten) {
+  AddSample();
+  struct TRecorder : TKvPrompt {
+    void ShowMessage(TKvPromptKind kind, const std::string& text) override {
+      if (kind == TKvPromptKind::Error) Errors.push_back(text);
+    }
+    std::vector<std::string> Errors;
+  } prompts;
+  TKvPrompt* previous = KvSetPrompt(&prompts);
+  const std::string path = fDir.Path("missing-folder/journal.txt");
+  EXPECT_FALSE(fPage->JournalSave(QString::fromStdString(path)));
+  KvSetPrompt(previous);
+  ASSERT_EQ(prompts.Errors.size(), 1u);
+  EXPECT_NE(prompts.Errors[0].find("journal cannot be saved"), std::string::npos);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(OvAppPageJournalToolsTest, FiltersByTypeAndCommandAlsoForNewRowsAndTheSavedFile) {
+  AddSample();
+  const struct {
+    int Type;
+    const char* Command;
+    std::vector<int> Rows;
+  } cases[] = {
+      {TOvAppPageJournal::kAllTypes, "", {0, 1, 2, 3, 4}},
+      {1 + JRNL_ERROR, "", {3}},
+      {1 + JRNL_RX, "", {2, 4}},
+      {TOvAppPageJournal::kAllTypes, "ping", {1, 2}},
+      {1 + JRNL_RX, "PING", {2}},
+      {1 + JRNL_INFO, "PING", {}},
+  };
+  for (const auto& c : cases) {
+    fPage->uJournalTypeFilterCmb->setCurrentIndex(c.Type);
+    fPage->uJournalFilterEdit->setText(c.Command);
+    EXPECT_EQ(ShownRows(), c.Rows) << c.Type << " " << c.Command;
+  }
+  // Rows that arrive later follow the filter in force, and a save takes only what is shown.
+  fPage->uJournalTypeFilterCmb->setCurrentIndex(TOvAppPageJournal::kAllTypes);
+  fPage->uJournalFilterEdit->setText("PING");
+  Add(JRNL_RX, {"Received SYS_ALIVE command"});
+  Add(JRNL_TX, {"Transmitted PING_SEND command"});
+  Settle();
+  EXPECT_EQ(ShownRows(), (std::vector<int>{1, 2, 6}));
+  const std::string path = fDir.Path("ping.txt");
+  ASSERT_TRUE(fPage->JournalSave(QString::fromStdString(path)));
+  const QString saved = ReadFile(path);
+  EXPECT_EQ(saved.count("PING_SEND"), 2);
+  EXPECT_FALSE(saved.contains("SYS_ALIVE"));
+}
+
+TEST_F(OvAppPageJournalToolsTest, FindGoesFromMatchToMatchInCaptionsAndNotesAndWraps) {
+  AddSample();
+  fPage->uJournalFindEdit->setText("sim");  // in entries 1 and 4 (rows 0 and 3)
+  ASSERT_TRUE(fPage->FindNext());
+  EXPECT_EQ(Model()->DetailIdx(), 0);
+  EXPECT_FALSE(fPage->JournalAutoScroll());  // the row found stays where it is
+  ASSERT_TRUE(fPage->FindNext());
+  EXPECT_EQ(Model()->DetailIdx(), 3);
+  ASSERT_TRUE(fPage->FindNext());
+  EXPECT_EQ(Model()->DetailIdx(), 0);  // wrapped round
+  ASSERT_TRUE(fPage->FindNext(true));
+  EXPECT_EQ(Model()->DetailIdx(), 3);
+  // In the notes too; rows the filter hides are skipped.
+  fPage->uJournalFindEdit->setText("depth =");
+  ASSERT_TRUE(fPage->FindNext());
+  EXPECT_EQ(Model()->DetailIdx(), 4);
+  fPage->uJournalTypeFilterCmb->setCurrentIndex(1 + JRNL_TX);
+  EXPECT_FALSE(fPage->FindNext());
+  fPage->uJournalFindEdit->setText("no such text");
+  EXPECT_FALSE(fPage->FindNext());
+}
+
+TEST_F(OvAppPageJournalToolsTest, CtrlFFocusesFindAndF3FindsTheNext) {
+  AddSample();
+  fPage->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fPage.get()));
+  fPage->uJournalGrid->setFocus();
+  QTest::keyClick(fPage->uJournalGrid, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(fPage->uJournalFindEdit->hasFocus());
+  QTest::keyClicks(fPage->uJournalFindEdit, "command");
+  QTest::keyClick(fPage->uJournalFindEdit, Qt::Key_Return);
+  EXPECT_EQ(Model()->DetailIdx(), 1);
+  QTest::keyClick(fPage->uJournalGrid, Qt::Key_F3);
+  EXPECT_EQ(Model()->DetailIdx(), 2);
+  QTest::keyClick(fPage->uJournalGrid, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Model()->DetailIdx(), 1);
+}
+
+TEST_F(OvAppPageJournalToolsTest, HistoryLengthSetOnThePageBoundsTheJournal) {
+  fPage->uJournalHistorySpin->setValue(3);
+  AddMany(5);
+  Settle();
+  EXPECT_EQ(Model()->EntryCount(), 3);
+  EXPECT_EQ(Model()->rowCount(), 3);
+  EXPECT_EQ(Cell(0, TOvJournalModel::colEntry), "3");
+}
+
+TEST_F(OvAppPageJournalToolsTest, WithoutAutoScrollTheRowBeingReadStaysPutWhileOldRowsGo) {
+  fPage->uJournalHistorySpin->setValue(60);
+  AddMany(60);
+  Settle();
+  // Read an entry in the middle: clicking it turns auto-scroll off.
+  QTableView* grid = fPage->uJournalGrid;
+  grid->scrollTo(Model()->index(30, 0), QAbstractItemView::PositionAtCenter);
+  ClickRow(30);
+  ASSERT_FALSE(fPage->JournalAutoScroll());
+  const int entry = Model()->EntryId(Model()->EntryIndexOfRow(30));
+  const int y = grid->visualRect(Model()->index(30, 0)).top();
+  // Ten new entries recycle the ten oldest rows; the row read moves up ten rows in the model
+  // but not on the screen.
+  AddMany(10);
+  Settle();
+  const int row = Model()->RowOfEntryIndex(Model()->DetailIdx());
+  ASSERT_EQ(row, 20);
+  EXPECT_EQ(Model()->EntryId(Model()->EntryIndexOfRow(row)), entry);
+  EXPECT_EQ(grid->visualRect(Model()->index(row, 0)).top(), y);
+}
+
+TEST_F(OvAppPageJournalToolsTest, CopiesARowItsDetailsOrEveryRowShown) {
+  AddSample();
+  const QStringList cells = fPage->RowText(1, false).trimmed().split('\t');
+  ASSERT_EQ(cells.size(), 4);
+  EXPECT_EQ(cells[0], "2");
+  EXPECT_EQ(cells[2], "TX MSG");
+  EXPECT_EQ(cells[3], "Transmitted PING_SEND command");
+  const QString details = fPage->RowText(1, true);
+  EXPECT_TRUE(details.contains("\n    DestId = 3\n"));
+  fPage->uJournalTypeFilterCmb->setCurrentIndex(1 + JRNL_RX);
+  EXPECT_EQ(fPage->ShownRowsText().count('\n'), 2);
+  EXPECT_TRUE(fPage->RowText(-1, false).isEmpty());
+}
+
+}  // namespace

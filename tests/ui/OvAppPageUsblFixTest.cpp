@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -68,8 +70,16 @@ TEST_F(OvAppPageUsblFixTest, StartsWithColouredRowsHeadersAndTheFixedSquarePlot)
   ASSERT_EQ(grid->rowCount(), 15);
   for (int c = 0; c < grid->columnCount(); ++c) {
     EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
-    EXPECT_EQ(grid->columnWidth(c), 80);
+    EXPECT_GE(grid->columnWidth(c), 80);
+    // Headers are never cut short.
+    EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(headers[c]) + 8);
   }
+  // "Beacon 10" to "Beacon 15" fit beside their colour squares, and so do the widest values.
+  const QFontMetrics metrics(grid->font());
+  EXPECT_GE(grid->columnWidth(TOvAppPageUsblFix::colBeacon),
+            metrics.horizontalAdvance(QStringLiteral("Beacon 15")) + 16 + 8);
+  EXPECT_GE(grid->columnWidth(TOvAppPageUsblFix::colVos),
+            metrics.horizontalAdvance(QStringLiteral("-1500.0 m/s")) + 8);
   const char* colors[] = {"#884400", "#ff0000", "#ff8800", "#ffff00", "#88ff00",
                           "#00ff00", "#00ff88", "#00ffff", "#0088ff", "#0000ff",
                           "#8800ff", "#ff00ff", "#ff0088", "#888888", "#444444"};
@@ -257,6 +267,42 @@ TEST_F(OvAppPageUsblFixTest, LocalBeaconSitsAtTheOriginAndMovesWhenItsIdentifier
   // A click on the local beacon's box changes nothing.
   QTest::mouseClick(fPage->VisibleCheck(3), Qt::LeftButton);
   EXPECT_TRUE(fApp->Settings()->BeaconEnabled(3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OvAppPageUsblFixTest, ABeaconOffThePlotIsMarkedAndFitOrHomeBringsItIntoView) {
+  Receive(OvUsblFixLine(Fix(5, {FIX_POSITION_VALID}, 112.7, 10, 20)));
+  Receive(OvUsblFixLine(Fix(3, {FIX_POSITION_VALID}, -30, 40, 20)));
+  TOvPlanPlot* plot = fPage->uFixPlot;
+  ASSERT_FALSE(plot->View().contains(QPointF(112.7, 10)));
+  // The beacon outside the view shows as an arrow with its number; the one inside does not.
+  const auto marks = plot->EdgeMarks();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].Marker, "5");
+  EXPECT_EQ(marks[0].Color, fPage->BeaconColor(5));
+  // The gestures are explained in one line under the plot.
+  EXPECT_TRUE(fPage->uFixHintLbl->isVisible());
+  EXPECT_TRUE(fPage->uFixHintLbl->text().contains("wheel"));
+
+  fPage->uFixFitBtn->click();
+  EXPECT_TRUE(plot->View().contains(QPointF(112.7, 10)));
+  EXPECT_TRUE(plot->View().contains(QPointF(-30, 40)));
+  EXPECT_TRUE(plot->EdgeMarks().empty());
+
+  // Home does the same from anywhere on the page.
+  plot->UndoZoomAll();
+  fPage->activateWindow();
+  fPage->uFixGrid->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return fPage->uFixGrid->hasFocus(); }, 5000));
+  QTest::keyClick(fPage->uFixGrid, Qt::Key_Home);
+  EXPECT_TRUE(plot->View().contains(QPointF(112.7, 10)));
+
+  // A double-click still clears the plot.
+  QTest::mouseDClick(plot, Qt::LeftButton, {}, plot->rect().center());
+  EXPECT_EQ(Dot(5).Count(), 0);
 }
 
 }  // namespace

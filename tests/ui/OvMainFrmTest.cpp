@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -24,10 +28,14 @@
 #include "messages/OvCmdMsgAcoTx.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvAppPageJournal.h"
+#include "ui/OvCaptureControl.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvJournalModel.h"
+#include "ui/OvMainStatus.h"
 #include "ui/OvPromptBox.h"
+#include "ui/OvRecentFolders.h"
 #include "ui/OvSignalClose.h"
+#include "ui/OvWindowPlacement.h"
 #include "util/KvIniFile.h"
 #include "util/TestTempDir.h"
 
@@ -425,4 +433,166 @@ TEST_F(OvMainFrmTest, TransceiverLogThatCannotBeWrittenStopsAndSaysWhy) {
   EXPECT_TRUE(boxes[0]->text().contains("No space left on device"))
       << boxes[0]->text().toStdString();
   SaveScreenshot(fWindow.get(), "xcvr_log_cannot_write");
+}
+
+// ---- Desktop habits: menus, keys, status bar, placement, dialog folders ------------------------
+
+TEST_F(OvMainFrmTest, FirstSizeKeepsThePagesAreaBelowTheMenuAndAboveTheStatusBar) {
+  CreateWindow();
+  EXPECT_EQ(fWindow->centralWidget()->size(),
+            QSize(TOvMainFrm::kClientWidth, TOvMainFrm::kClientHeight));
+  EXPECT_TRUE(fWindow->menuBar()->isVisible());
+  EXPECT_TRUE(fWindow->statusBar()->isVisible());
+  QStringList menus;
+  for (QAction* action : fWindow->menuBar()->actions()) menus << action->text();
+  EXPECT_EQ(menus, QStringList({"&File", "&View", "&Help"}));
+}
+
+TEST_F(OvMainFrmTest, StatusBarShowsTheLinkTheBeaconTheLogAndTheRecording) {
+  CreateWindow();
+  TOvMainStatus* status = fWindow->uStatusBar;
+  // The link's state leads the status bar.
+  EXPECT_EQ(fWindow->uLinkStateLbl->parentWidget(), status);
+  ConnectSim();
+  EXPECT_EQ(fWindow->uLinkStateLbl->text(), "Link: open on SIM at 9600 baud");
+  const TOvCmdInfo& info = OvApp->BeaconInfo();
+  EXPECT_EQ(status->uStatusBeaconLbl->text(), QString("Beacon %1, firmware v%2.%3.%4")
+                                                  .arg(OvApp->BeaconSettings().XcvrBeaconId)
+                                                  .arg(info.App.Version.Major)
+                                                  .arg(info.App.Version.Minor)
+                                                  .arg(info.App.Version.Build));
+  EXPECT_TRUE(status->uStatusBeaconLbl->isVisible());
+  EXPECT_EQ(status->uStatusLogLbl->text(), "Xcvr log: off");
+  ASSERT_TRUE(fWindow->LogStart(QString::fromStdString(fDir.Path("xcvr.csv"))));
+  EXPECT_EQ(status->uStatusLogLbl->text(), "Xcvr log: on");
+  EXPECT_TRUE(fWindow->actFileXcvrLog->isChecked());
+  fWindow->uCommsCloseBtn->click();
+  EXPECT_EQ(fWindow->uLinkStateLbl->text(), "Link: closed");
+  EXPECT_FALSE(status->uStatusBeaconLbl->isVisible());
+}
+
+TEST(OvMainStatusTest, BeaconTextNamesTheFirmwareRunning) {
+  TOvMainStatusState state;
+  EXPECT_EQ(TOvMainStatus::BeaconText(state), "");  // not read yet
+  state.BeaconValid = true;
+  state.BeaconId = 4;
+  state.Info.Boot.Version = {1, 0, 7};
+  state.Info.App.Version = {2, 3, 107};
+  state.Info.Section = 1;
+  EXPECT_EQ(TOvMainStatus::BeaconText(state), "Beacon 4, firmware v2.3.107");
+  state.Info.Section = 0;  // running its bootloader
+  EXPECT_EQ(TOvMainStatus::BeaconText(state), "Beacon 4, firmware v1.0.7");
+}
+
+TEST_F(OvMainFrmTest, ViewKeysSelectTheShownPagesAndSkipTheHiddenOnes) {
+  CreateWindow();
+  // The keys go to the window, not to a box the start raised (no port stored yet).
+  auto activate = [this] {
+    fWindow->Prompt()->CloseAll();
+    fWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
+  };
+  activate();
+  // Before the beacon is read only the journal is shown: Ctrl+2 does nothing.
+  EXPECT_FALSE(fWindow->actViewPages[tabSettings]->isEnabled());
+  QTest::keyClick(fWindow.get(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabJournal);
+  ConnectSim();
+  SetUsblMessages(false, true);  // Usbl hidden, Fix shown
+  activate();
+  QTest::keyClick(fWindow.get(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabStatus);
+  QTest::keyClick(fWindow.get(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabAcoustic);
+  fWindow->uTabPages->setCurrentIndex(tabData);
+  QTest::keyClick(fWindow.get(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabFix);  // past the hidden Usbl page
+  QTest::keyClick(fWindow.get(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabJournal);  // round again
+  QTest::keyClick(fWindow.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(fWindow->uTabPages->currentIndex(), tabFix);
+  EXPECT_FALSE(fWindow->actViewPages[tabUsbl]->isEnabled());
+  EXPECT_EQ(fWindow->actViewPages[tabFix]->shortcut(), QKeySequence("Ctrl+7"));
+}
+
+TEST_F(OvMainFrmTest, FileMenuCommandsFollowTheBeaconAndQuitCloses) {
+  CreateWindow();
+  EXPECT_FALSE(fWindow->actFileLoadSettings->isEnabled());
+  EXPECT_FALSE(fWindow->actFileSaveSettings->isEnabled());
+  ConnectSim();
+  EXPECT_TRUE(fWindow->actFileLoadSettings->isEnabled());
+  EXPECT_TRUE(fWindow->actFileSaveSettings->isEnabled());
+  // Record asks for a file, then records until chosen again; the status bar says so.
+  TOvCaptureControl* capture = fWindow->uCaptureControl;
+  fWindow->actFileRecord->trigger();
+  ASSERT_TRUE(capture->uCaptureSaveDialog->isVisible());
+  emit capture->uCaptureSaveDialog->fileSelected(QString::fromStdString(fDir.Path("a.orvcap")));
+  capture->uCaptureSaveDialog->hide();
+  EXPECT_TRUE(capture->Recording());
+  EXPECT_TRUE(fWindow->actFileRecord->isChecked());
+  EXPECT_EQ(fWindow->uStatusBar->uStatusRecordLbl->text(), "Recording");
+  fWindow->actFileRecord->trigger();
+  EXPECT_FALSE(capture->Recording());
+  EXPECT_FALSE(fWindow->actFileRecord->isChecked());
+  EXPECT_EQ(fWindow->uStatusBar->uStatusRecordLbl->text(), "Not recording");
+  fWindow->actFileReplay->trigger();
+  EXPECT_TRUE(capture->uCaptureOpenDialog->isVisible());
+  capture->uCaptureOpenDialog->reject();
+
+  EXPECT_EQ(fWindow->actFileQuit->shortcut(), QKeySequence("Ctrl+Q"));
+  fWindow->actFileQuit->trigger();
+  EXPECT_FALSE(fWindow->isVisible());
+}
+
+TEST_F(OvMainFrmTest, AboutAndShortcutsTellVersionQtLicenceAndKeys) {
+  CreateWindow();
+  const QString about = fWindow->AboutText();
+  EXPECT_TRUE(about.contains(OvApp->Settings()->AppInfo().FileVersion));
+  EXPECT_TRUE(about.contains(QLatin1String(qVersion())));
+  EXPECT_TRUE(about.contains("General Public License"));
+  const QString keys = fWindow->ShortcutsText();
+  for (const char* key : {"Ctrl+1", "Ctrl+7", "Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+F", "F3", "Home"})
+    EXPECT_TRUE(keys.contains(key)) << key;
+  fWindow->actHelpAbout->trigger();
+  auto* box = fWindow->findChild<QMessageBox*>("uAboutBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  box->close();
+}
+
+TEST(OvWindowPlacementTest, ARememberedRectangleComesBackOntoTheScreens) {
+  // Two monitors side by side, the right one lower and smaller; task bars cut both.
+  const std::vector<QRect> screens = {QRect(0, 0, 1920, 1040), QRect(1920, 200, 1280, 984)};
+  const struct {
+    QRect Stored;
+    QRect Expected;
+  } cases[] = {
+      {QRect(100, 100, 891, 455), QRect(100, 100, 891, 455)},    // on the first: kept
+      {QRect(2000, 300, 891, 455), QRect(2000, 300, 891, 455)},  // on the second: kept
+      {QRect(5000, 300, 891, 455), QRect(2309, 300, 891, 455)},  // monitor gone: to the nearest
+      {QRect(1500, 50, 891, 455), QRect(1029, 50, 891, 455)},    // mostly on the first
+      {QRect(1920, 0, 891, 150), QRect(1920, 200, 891, 150)},    // in the gap above the second
+      {QRect(-500, -500, 3000, 3000), QRect(0, 0, 1920, 1040)},  // too big: shrunk to fit
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TOvWindowPlacement::FitOnScreens(c.Stored, screens), c.Expected) << c.Stored.x();
+}
+
+TEST(OvRecentFoldersTest, EachKindOfFileOpensWhereItWasChosenLast) {
+  TOvRecentFolders::Clear();
+  TTestTempDir a, b;
+  EXPECT_EQ(TOvRecentFolders::Folder("Journal", "/fallback"), "/fallback");
+  TOvRecentFolders::Remember("Journal", QString::fromStdString(a.Path("j.txt")));
+  TOvRecentFolders::Remember("Capture", QString::fromStdString(b.Path("c.orvcap")));
+  EXPECT_EQ(TOvRecentFolders::Folder("Journal", "/fallback"), QString::fromStdString(a.Path()));
+  EXPECT_EQ(TOvRecentFolders::Folder("Capture", "/fallback"), QString::fromStdString(b.Path()));
+  // A dialog follows its kind: it opens in the folder of the last file chosen in any dialog of
+  // that kind.
+  QFileDialog dialog;
+  TOvRecentFolders::Follow(&dialog, "Capture");
+  TOvRecentFolders::Enter(&dialog, "Journal");
+  EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(a.Path()));
+  emit dialog.fileSelected(QString::fromStdString(a.Path("x.orvcap")));
+  EXPECT_EQ(TOvRecentFolders::Folder("Capture", "/fallback"), QString::fromStdString(a.Path()));
+  TOvRecentFolders::Clear();
 }

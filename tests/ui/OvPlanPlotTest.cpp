@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -279,6 +281,104 @@ TEST_F(OvPlanPlotRepaintTest, WindowMatchesAFullPaintAfterEveryKindOfChange) {
     change.second();
     ExpectWindowIsAFreshPaint(change.first);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Finding the beacons: Fit, wheel zoom, edge arrows -----------------------------------------
+
+class OvPlanPlotNavTest : public OvPlanPlotWidgetTest {
+ protected:
+  int AddDot(const QPointF& at, const QString& marker) {
+    const int index = fPlot.AddSeries(EOvPlanPlotKind::Points, marker, Qt::red, 1);
+    fPlot.SetSeriesMarker(index, marker);
+    fPlot.SeriesAdd(index, at);
+    return index;
+  }
+  // Fake wheel notches over a widget position.
+  void Wheel(const QPointF& at, int notches) {
+    QWheelEvent event(at, fPlot.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&fPlot, &event);
+  }
+};
+
+TEST_F(OvPlanPlotNavTest, FitShowsEveryDotWithAMarginAtEqualScaleAndUndoReturns) {
+  AddDot(QPointF(0, 0), "1");
+  AddDot(QPointF(112.7, 3), "5");
+  AddDot(QPointF(-20, -40), "7");
+  const int hidden = AddDot(QPointF(900, 900), "9");
+  fPlot.SetSeriesVisible(hidden, false);  // a hidden beacon does not count
+  fPlot.Fit();
+  const QRectF view = fPlot.View();
+  EXPECT_DOUBLE_EQ(view.width(), view.height());
+  ExpectEqualScale();
+  // The bounding box is 132.7 wide: the view is that plus a tenth on either side, centred.
+  EXPECT_NEAR(view.width(), 132.7 * 1.2, 1e-9);
+  EXPECT_NEAR(view.center().x(), (112.7 - 20) / 2, 1e-9);
+  EXPECT_NEAR(view.center().y(), (3 - 40) / 2.0, 1e-9);
+  for (const QPointF& p : {QPointF(0, 0), QPointF(112.7, 3), QPointF(-20, -40)}) {
+    EXPECT_GT(p.x(), view.left() + 0.05 * view.width());
+    EXPECT_LT(p.x(), view.right() - 0.05 * view.width());
+  }
+  EXPECT_TRUE(fPlot.UndoZoom());
+  EXPECT_EQ(fPlot.View(), QRectF(-100, -100, 200, 200));
+}
+
+TEST_F(OvPlanPlotNavTest, FitOfOneDotOrNoneKeepsASensibleView) {
+  fPlot.Fit();
+  EXPECT_EQ(fPlot.View(), QRectF(-100, -100, 200, 200));  // nothing to show: the fixed ranges
+  AddDot(QPointF(30, 40), "2");
+  fPlot.Fit();
+  EXPECT_DOUBLE_EQ(fPlot.View().width(), TOvPlanPlot::kFitMinSpan);
+  EXPECT_EQ(fPlot.View().center(), QPointF(30, 40));
+}
+
+TEST_F(OvPlanPlotNavTest, WheelZoomsAboutTheCursorAndOneTurnIsOneUndoStep) {
+  const QPointF cursor = fPlot.ToPixel(QPointF(50, -25));
+  Wheel(cursor, 1);
+  Wheel(cursor, 2);
+  EXPECT_NEAR(fPlot.View().width(), 200 * std::pow(0.8, 3), 1e-9);
+  ExpectEqualScale();
+  // The value under the cursor stays under it (within the pixel or two the axis labels' new
+  // width moves the plot by).
+  const QPointF now = fPlot.ToPixel(QPointF(50, -25));
+  EXPECT_NEAR(now.x(), cursor.x(), 2.0);
+  EXPECT_NEAR(now.y(), cursor.y(), 2.0);
+  Wheel(cursor, -3);
+  EXPECT_NEAR(fPlot.View().width(), 200, 1e-9);
+  EXPECT_EQ(fPlot.ZoomDepth(), 1);
+  EXPECT_TRUE(fPlot.UndoZoom());
+  EXPECT_EQ(fPlot.View(), QRectF(-100, -100, 200, 200));
+}
+
+TEST_F(OvPlanPlotNavTest, ADotOutsideTheViewGetsAnArrowAtTheEdgeWithItsNumber) {
+  AddDot(QPointF(0, 0), "1");
+  AddDot(QPointF(112.7, 0), "5");  // east, just off the plot
+  AddDot(QPointF(0, -300), "12");  // far south
+  std::vector<TOvPlanPlot::TEdgeMark> marks = fPlot.EdgeMarks();
+  ASSERT_EQ(marks.size(), 2u);
+  std::sort(marks.begin(), marks.end(),
+            [](const auto& a, const auto& b) { return a.Marker < b.Marker; });
+  const QRectF plot(fPlot.PlotRect());
+  EXPECT_EQ(marks[0].Marker, "12");
+  EXPECT_NEAR(marks[0].Direction.y(), 1.0, 1e-9);  // down the widget
+  EXPECT_NEAR(marks[0].Tip.y(), plot.bottom(), 4);
+  EXPECT_EQ(marks[1].Marker, "5");
+  EXPECT_NEAR(marks[1].Direction.x(), 1.0, 1e-9);
+  EXPECT_NEAR(marks[1].Tip.x(), plot.right(), 4);
+  EXPECT_NEAR(marks[1].Tip.y(), plot.center().y(), 1);
+  // The arrows are drawn: the pixel just inside the right edge takes the dot's colour.
+  const QImage image = fPlot.grab().toImage();
+  const QPoint inside = (marks[1].Tip - marks[1].Direction * 7).toPoint();
+  const QColor arrow(image.pixel(inside * image.devicePixelRatio()));
+  EXPECT_GT(arrow.red(), 200);
+  EXPECT_LT(arrow.green(), 80);
+  // Once everything is in view there are none.
+  fPlot.Fit();
+  EXPECT_TRUE(fPlot.EdgeMarks().empty());
 }
 
 }  // namespace

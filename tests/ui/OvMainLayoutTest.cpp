@@ -1,0 +1,148 @@
+// Every page of the main window at its first size: no visible control outside a scroll area is
+// drawn smaller than it needs. Run once as is and once with QT_SCALE_FACTOR=1.5 (see ctest).
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "core/OvApp.h"
+#include "framework/KvApp.h"
+#include "sim/port/OvSimPort.h"
+#include "ui/OvAppPageManager.h"
+#include "ui/OvDropDownCombo.h"
+#include "ui/OvMainFrm.h"
+#include "util/TestTempDir.h"
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// Inside a scroll area (its content scrolls) or a part of a compound control (the line edit of
+// a combo box, the header of a grid, the scroll buttons of a tab bar), which that control
+// places itself.
+bool ScrolledOrPart(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
+        qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w))
+      return true;
+  return false;
+}
+
+// The size a layout must give a widget at least: its explicit minimum where it has one, else
+// its minimum size hint; a word-wrapped label needs the height of its text at its width.
+QSize Needed(const QWidget* w) {
+  const QSize hint = w->minimumSizeHint();
+  const QSizePolicy policy = w->sizePolicy();
+  int width = w->minimumWidth() > 0 ? w->minimumWidth() : hint.width();
+  int height = w->minimumHeight() > 0 ? w->minimumHeight() : hint.height();
+  if (w->hasHeightForWidth() && w->minimumHeight() <= 0) height = w->heightForWidth(w->width());
+  if (policy.horizontalPolicy() == QSizePolicy::Ignored) width = 0;
+  if (policy.verticalPolicy() == QSizePolicy::Ignored) height = 0;
+  return {width, height};
+}
+
+// The visible widgets under `root`, outside scroll areas, that are smaller than they need.
+QStringList Crushed(const QWidget* root) {
+  QStringList crushed;
+  for (const QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow() || ScrolledOrPart(w)) continue;
+    const QSize needed = Needed(w);
+    if (w->width() >= needed.width() && w->height() >= needed.height()) continue;
+    const QString name = w->objectName().isEmpty() ? QString() : w->objectName() + QLatin1Char(' ');
+    crushed << QStringLiteral("%1(%2 under %3) is %4x%5, needs %6x%7")
+                   .arg(name, QLatin1String(w->metaObject()->className()),
+                        w->parentWidget()->objectName())
+                   .arg(w->width())
+                   .arg(w->height())
+                   .arg(needed.width())
+                   .arg(needed.height());
+  }
+  return crushed;
+}
+
+void SettleLayouts() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
+}
+
+class OvMainLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
+    OvRegisterSimPort();
+    OvSimPortReset(OvSimPortDefaultConfig());
+    fWindow = std::make_unique<TOvMainFrm>(
+        TOvAppFiles{QString::fromStdString(fDir.Path("orvanetools.ini")),
+                    QString::fromStdString(fDir.Path("orvanetools.log"))});
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    // On the virtual beacon, so that every page is shown with its live content.
+    QLineEdit* port = fWindow->uCommsPortCombo->lineEdit();
+    port->selectAll();
+    QTest::keyClicks(port, QStringLiteral("SIM"));
+    QTest::keyClick(port, Qt::Key_Return);
+    fWindow->uCommsOpenBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return OvApp && OvApp->BeaconValid(); }, kWaitMs));
+  }
+  void TearDown() override {
+    fWindow.reset();
+    TKvApp::ResetCmdLine();
+  }
+
+  TTestTempDir fDir;
+  std::unique_ptr<TOvMainFrm> fWindow;
+};
+
+TEST_F(OvMainLayoutTest, EveryPageAtTheFirstSizeGivesEveryControlItsMinimum) {
+  // The pages keep their designed area; menu and status bars come on top.
+  const QWidget* central = fWindow->centralWidget();
+  EXPECT_EQ(central->width(), TOvMainFrm::kClientWidth);
+  EXPECT_EQ(central->height(), TOvMainFrm::kClientHeight);
+  // The window's smallest size is its layouts' own, which fits in the first size.
+  EXPECT_LE(fWindow->minimumSizeHint().width(), fWindow->width());
+  EXPECT_LE(fWindow->minimumSizeHint().height(), fWindow->height());
+  // And at twice the scale on a 1280-pixel-wide screen (640 device-independent pixels).
+  EXPECT_LE(fWindow->minimumSizeHint().width(), 640);
+
+  QTabWidget* tabs = fWindow->uTabPages;
+  for (int i = 0; i < tabs->count(); ++i) {
+    ASSERT_TRUE(tabs->isTabVisible(i)) << tabs->tabText(i).toStdString();
+    tabs->setCurrentIndex(i);
+    auto* inner = tabs->widget(i)->findChild<QTabWidget*>();
+    for (int j = 0; j < (inner ? inner->count() : 1); ++j) {
+      if (inner) inner->setCurrentIndex(j);
+      SettleLayouts();
+      const QString page =
+          tabs->tabText(i) + (inner ? QLatin1Char('/') + inner->tabText(j) : QString());
+      const QStringList crushed = Crushed(fWindow.get());
+      EXPECT_TRUE(crushed.isEmpty())
+          << page.toStdString() << ":\n  " << crushed.join(QStringLiteral("\n  ")).toStdString();
+    }
+  }
+}
+
+TEST_F(OvMainLayoutTest, AWindowForcedBelowItsLayoutsMinimumIsCaught) {
+  // A fixed minimum smaller than the layouts need, and a window made that small: the controls
+  // are squeezed, and the check names them.
+  fWindow->setMinimumSize(1, 1);
+  fWindow->resize(320, 200);
+  SettleLayouts();
+  const QStringList crushed = Crushed(fWindow.get());
+  EXPECT_TRUE(crushed.filter(QStringLiteral("uCommsPortCombo (")).size() == 1)
+      << crushed.join(QStringLiteral("\n")).toStdString();
+}
+
+}  // namespace
