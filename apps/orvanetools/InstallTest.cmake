@@ -11,6 +11,8 @@ set(expected
     ${BINDIR}/orvanetools
     ${BINDIR}/orvane-decode
     ${BINDIR}/orvane-beacon-sim
+    ${BINDIR}/orvane-ctl
+    ${DATADIR}/bash-completion/completions/orvane-ctl
     ${DATADIR}/applications/${APP_ID}.desktop
     ${DATADIR}/metainfo/${APP_ID}.metainfo.xml
     ${DATADIR}/icons/hicolor/scalable/apps/orvanetools.svg

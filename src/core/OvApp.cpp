@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/OvCaptureRecorder.h"
@@ -18,6 +19,8 @@
 #include "framework/KvAppLog.h"
 #include "framework/KvAppNotifier.h"
 #include "messages/OvCmdCalMsg.h"
+#include "messages/OvCmdMsgAcoTx.h"
+#include "messages/OvCmdMsgDat.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "messages/OvCmdMsgSys.h"
 #include "messages/OvCmdSettingsMsg.h"
@@ -254,6 +257,68 @@ void TOvApp::CmdMsgTxAhrsState() {
   TOvCmdMsgTxStatus msg;
   msg.SetOutputFlags(TOvCmdStatusFields());
   fCmdProc->SendMsg(msg);
+}
+
+void TOvApp::CmdMsgTxStatus(TOvCmdStatusFields fields) {
+  TOvCmdMsgTxStatus msg;
+  msg.SetOutputFlags(fields);
+  fCmdProc->SendMsg(msg);
+}
+
+namespace {
+
+EOvCmdAcoMsgType AcoRequestType(bool enhanced) {
+  return enhanced ? EOvCmdAcoMsgType::REQUEST_EXTENDED : EOvCmdAcoMsgType::REQUEST_USBL;
+}
+
+}  // namespace
+
+void TOvApp::CmdMsgTxPingSend(uint8_t destId) {
+  TOvCmdMsgTxPingSend msg;
+  msg.SetDestId(destId);
+  msg.SetMsgType(AcoRequestType(fSettings->BeaconPingEnhanced()));
+  fCmdProc->SendMsg(msg);
+}
+
+void TOvApp::CmdMsgTxEchoSend(uint8_t destId, const std::vector<uint8_t>& payload) {
+  TOvCmdMsgTxEchoSend msg;
+  msg.SetDestId(destId);
+  msg.SetMsgType(AcoRequestType(fSettings->BeaconEchoEnhanced()));
+  const size_t len = std::min(payload.size(), msg.PayloadArray().size());
+  msg.SetPayloadLen(static_cast<uint8_t>(len));
+  std::copy_n(payload.begin(), len, msg.PayloadArray().begin());
+  fCmdProc->SendMsg(msg);
+}
+
+EOvCmdAcoMsgType TOvApp::DatSendMsgType(uint8_t destId, EOvCmdAcoMsgType msgType) {
+  if (destId != 0) return msgType;
+  if (msgType == EOvCmdAcoMsgType::REQUEST) return EOvCmdAcoMsgType::ONE_WAY;
+  if (msgType == EOvCmdAcoMsgType::REQUEST_USBL || msgType == EOvCmdAcoMsgType::REQUEST_EXTENDED)
+    return EOvCmdAcoMsgType::ONE_WAY_USBL;
+  return msgType;
+}
+
+void TOvApp::CmdMsgTxDatSend(uint8_t destId, EOvCmdAcoMsgType msgType, const std::string& text) {
+  TOvCmdMsgTxDatSend msg;
+  msg.SetDestId(destId);
+  msg.SetMsgType(DatSendMsgType(destId, msgType));
+  msg.SetPacketData(text);
+  fCmdProc->SendMsg(msg);
+}
+
+void TOvApp::CmdMsgTxDatQueueSet(uint8_t destId, const std::string& text) {
+  TOvCmdMsgTxDatQueueSet msg;
+  msg.SetDestId(destId);
+  msg.SetPacketData(text);
+  fCmdProc->SendMsg(msg);
+}
+
+void TOvApp::CmdMsgTxDatQueueClr() {
+  SendRequest<TOvCmdMsgTxDatQueueClr>(*fCmdProc);
+}
+
+void TOvApp::CmdMsgTxDatQueueStatus() {
+  SendRequest<TOvCmdMsgTxDatQueueStatus>(*fCmdProc);
 }
 
 // ---- the link ----

@@ -29,6 +29,7 @@
 #include "messages/OvCmdCal.h"
 #include "messages/OvCmdInfo.h"
 #include "messages/OvCmdSettings.h"
+#include "protocol/OvCmdDefs.h"
 #include "protocol/OvCmdProc.h"
 #include "util/KvFormat.h"
 
@@ -95,6 +96,21 @@ class TOvApp : public QObject {
   void CmdMsgTxSettingsReset();
   void CmdMsgTxCalAction(EOvCmdCalAction action);
   void CmdMsgTxAhrsState();  // a STATUS request with no output field groups
+  // A STATUS request for the given output field groups (a report in manual status mode).
+  void CmdMsgTxStatus(TOvCmdStatusFields fields);
+  // Acoustic requests to a remote beacon, as the acoustic page sends them: the message type
+  // follows the tool settings' PingEnhanced and EchoEnhanced (extended USBL, else USBL); the
+  // echo carries at most 31 payload bytes. No check of the identifier here.
+  void CmdMsgTxPingSend(uint8_t destId);
+  void CmdMsgTxEchoSend(uint8_t destId, const std::vector<uint8_t>& payload);
+  // DAT packets, as the data page sends them: at most 31 bytes of `text` each. A request sent
+  // to all beacons (0) goes as the matching one-way type, since nobody answers it.
+  void CmdMsgTxDatSend(uint8_t destId, EOvCmdAcoMsgType msgType, const std::string& text);
+  void CmdMsgTxDatQueueSet(uint8_t destId, const std::string& text);
+  void CmdMsgTxDatQueueClr();
+  void CmdMsgTxDatQueueStatus();
+  // The type a DAT_SEND to `destId` goes with when `msgType` was chosen.
+  static EOvCmdAcoMsgType DatSendMsgType(uint8_t destId, EOvCmdAcoMsgType msgType);
 
   // Opens the port of the serial settings; nothing when it is open.
   void CommsConnect();

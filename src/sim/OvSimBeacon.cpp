@@ -312,7 +312,10 @@ void TOvSimBeacon::HandleSettingsSet(const TOvCmdProcExecuteParams& params) {
     EmitStatus(C::SETTINGS_SET, S::CMD_PARAM_INVALID);
     return;
   }
+  // Takes the record, with the range timeout limited to what the transceiver can listen for
+  // (as the beacon does, without refusing the write): a read-back shows the value it kept.
   fSettings = s;
+  fSettings.XcvrRangeTmo = std::min(fSettings.XcvrRangeTmo, kSimRangeTmoMax);
   SettingsChanged();
   EmitStatus(C::SETTINGS_SET, S::OK);
 }

@@ -38,6 +38,10 @@ struct TOvSimConfig {
   double RemoteTrafficInterval = 0;
 };
 
+// The longest range timeout the beacon keeps, metres; a settings write asking for more is taken
+// with this value.
+inline constexpr uint16_t kSimRangeTmoMax = 3000;
+
 class TOvSimBeacon {
  public:
   explicit TOvSimBeacon(const TOvSimConfig& config = TOvSimConfig());

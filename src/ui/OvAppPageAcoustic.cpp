@@ -380,12 +380,7 @@ void TOvAppPageAcoustic::CmdMsgTxPingSend(int destId) {
     return;
   }
   BeaconSending(destId, "PING Sending");
-  const TOvSettings* settings = Settings();
-  TOvCmdMsgTxPingSend msg;
-  msg.SetDestId(static_cast<uint8_t>(destId));
-  msg.SetMsgType(settings && settings->BeaconPingEnhanced() ? EOvCmdAcoMsgType::REQUEST_EXTENDED
-                                                            : EOvCmdAcoMsgType::REQUEST_USBL);
-  SendMsg(msg);
+  if (OvApp) OvApp->CmdMsgTxPingSend(static_cast<uint8_t>(destId));
 }
 
 void TOvAppPageAcoustic::CmdMsgTxEchoSend(int destId, const std::vector<uint8_t>& data) {
@@ -394,15 +389,7 @@ void TOvAppPageAcoustic::CmdMsgTxEchoSend(int destId, const std::vector<uint8_t>
     return;
   }
   BeaconSending(destId, "ECHO Sending");
-  const TOvSettings* settings = Settings();
-  TOvCmdMsgTxEchoSend msg;
-  msg.SetDestId(static_cast<uint8_t>(destId));
-  msg.SetMsgType(settings && settings->BeaconEchoEnhanced() ? EOvCmdAcoMsgType::REQUEST_EXTENDED
-                                                            : EOvCmdAcoMsgType::REQUEST_USBL);
-  const size_t len = std::min<size_t>(data.size(), kPayloadMax);
-  msg.SetPayloadLen(static_cast<uint8_t>(len));
-  std::copy_n(data.begin(), len, msg.PayloadArray().begin());
-  SendMsg(msg);
+  if (OvApp) OvApp->CmdMsgTxEchoSend(static_cast<uint8_t>(destId), data);
 }
 
 void TOvAppPageAcoustic::EchoSendPayload(int destId) {

@@ -234,14 +234,6 @@ void TOvAppPageDAT::DoFormDestroy() {
 
 // ---- Commands -------------------------------------------------------------------------------
 
-namespace {
-
-void Send(TOvCmdMsgTx& msg) {
-  if (OvApp && OvApp->CmdProc()) OvApp->CmdProc()->SendMsg(msg);
-}
-
-}  // namespace
-
 uint8_t TOvAppPageDAT::SendDestId() const {
   return BeaconIndex(uSendDestIdCmb);
 }
@@ -251,37 +243,23 @@ EOvCmdAcoMsgType TOvAppPageDAT::SendMsgType() const {
   EOvCmdAcoMsgType type = EOvCmdAcoMsgType::REQUEST;
   if (index >= 0 && index < static_cast<int>(std::size(kSendMsgTypes))) type = kSendMsgTypes[index];
   // Nobody answers a request sent to all beacons: it goes as the one-way type.
-  if (SendDestId() == 0) {
-    if (type == EOvCmdAcoMsgType::REQUEST) type = EOvCmdAcoMsgType::ONE_WAY;
-    if (type == EOvCmdAcoMsgType::REQUEST_USBL || type == EOvCmdAcoMsgType::REQUEST_EXTENDED)
-      type = EOvCmdAcoMsgType::ONE_WAY_USBL;
-  }
-  return type;
+  return TOvApp::DatSendMsgType(SendDestId(), type);
 }
 
 void TOvAppPageDAT::CmdMsgTxDatSend() {
-  TOvCmdMsgTxDatSend msg;
-  msg.SetDestId(SendDestId());
-  msg.SetMsgType(SendMsgType());
-  msg.SetPacketData(Text8(uSendDataEdit));
-  Send(msg);
+  if (OvApp) OvApp->CmdMsgTxDatSend(SendDestId(), SendMsgType(), Text8(uSendDataEdit));
 }
 
 void TOvAppPageDAT::CmdMsgTxDatQueueSet() {
-  TOvCmdMsgTxDatQueueSet msg;
-  msg.SetDestId(BeaconIndex(uQueueDestIdCmb));
-  msg.SetPacketData(Text8(uQueueDataEdit));
-  Send(msg);
+  if (OvApp) OvApp->CmdMsgTxDatQueueSet(BeaconIndex(uQueueDestIdCmb), Text8(uQueueDataEdit));
 }
 
 void TOvAppPageDAT::CmdMsgTxDatQueueClr() {
-  TOvCmdMsgTxDatQueueClr msg;
-  Send(msg);
+  if (OvApp) OvApp->CmdMsgTxDatQueueClr();
 }
 
 void TOvAppPageDAT::CmdMsgTxDatQueueStatus() {
-  TOvCmdMsgTxDatQueueStatus msg;
-  Send(msg);
+  if (OvApp) OvApp->CmdMsgTxDatQueueStatus();
 }
 
 // ---- Sending once or repeatedly -------------------------------------------------------------

@@ -1,14 +1,14 @@
 #pragma once
 // Closes a window when the process receives SIGINT or SIGTERM, as its close button does, so
-// that the program saves its settings and its log on the way out. The signal handler only
-// writes a byte into a pipe (the one thing that is safe there); a socket notifier reads it on
-// the event loop and closes the window.
+// that the program saves its settings and its log on the way out. The signals reach the event
+// loop through TOvSignalWatch.
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
-class QSocketNotifier;
 class QWidget;
+class TOvSignalWatch;
 
 class TOvSignalClose : public QObject {
   Q_OBJECT
@@ -25,6 +25,6 @@ class TOvSignalClose : public QObject {
   void HandleSignal();
 
   QPointer<QWidget> fWindow;
-  QSocketNotifier* fNotifier = nullptr;
+  std::unique_ptr<TOvSignalWatch> fWatch;
   int fReceived = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,76 @@ TEST_F(AppTest, RequestsWriteTheirCommands) {
   }
   // The settings write carries the whole record: identifier, 110 bytes, CRC.
   EXPECT_EQ(Port().Writes()[0].size(), 1u + 2 * (1 + 110 + 2) + 2);
+}
+
+// The acoustic, DAT and status requests the pages and the command-line tool share: what each
+// writes, with the tool settings' choices of message type.
+TEST_F(AppTest, SharedRequestsWriteWhatThePagesSend) {
+  CreateApp();
+  ConnectFake();
+  using T = EOvCmdAcoMsgType;
+  struct {
+    const char* what;
+    bool pingEnhanced, echoEnhanced;
+    std::function<void(TOvApp&)> send;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"status groups",
+       false,
+       false,
+       [](TOvApp& a) { a.CmdMsgTxStatus(TOvCmdStatusFields::FromBits(0x05)); },
+       {0x10, 0x05}},
+      {"ping", false, false, [](TOvApp& a) { a.CmdMsgTxPingSend(3); }, {0x40, 3, 4}},
+      {"ping enhanced", true, false, [](TOvApp& a) { a.CmdMsgTxPingSend(15); }, {0x40, 15, 6}},
+      {"echo",
+       false,
+       false,
+       [](TOvApp& a) {
+         a.CmdMsgTxEchoSend(2, {'h', 'i'});
+       },
+       {0x48, 2, 4, 2, 'h', 'i'}},
+      {"echo enhanced, empty",
+       false,
+       true,
+       [](TOvApp& a) { a.CmdMsgTxEchoSend(2, {}); },
+       {0x48, 2, 6, 0}},
+      {"dat request",
+       false,
+       false,
+       [](TOvApp& a) { a.CmdMsgTxDatSend(4, T::REQUEST, "ab"); },
+       {0x60, 4, 2, 2, 'a', 'b'}},
+      // Nobody answers a request to all beacons: it goes one-way.
+      {"dat request to all",
+       false,
+       false,
+       [](TOvApp& a) { a.CmdMsgTxDatSend(0, T::REQUEST, "x"); },
+       {0x60, 0, 0, 1, 'x'}},
+      {"dat usbl request to all",
+       false,
+       false,
+       [](TOvApp& a) { a.CmdMsgTxDatSend(0, T::REQUEST_EXTENDED, "x"); },
+       {0x60, 0, 1, 1, 'x'}},
+      {"dat queue set",
+       false,
+       false,
+       [](TOvApp& a) { a.CmdMsgTxDatQueueSet(5, "q"); },
+       {0x64, 5, 1, 'q'}},
+      {"dat queue clear", false, false, [](TOvApp& a) { a.CmdMsgTxDatQueueClr(); }, {0x65}},
+      {"dat queue status", false, false, [](TOvApp& a) { a.CmdMsgTxDatQueueStatus(); }, {0x66}},
+  };
+  for (const auto& c : cases) {
+    fApp->Settings()->SetBeaconPingEnhanced(c.pingEnhanced);
+    fApp->Settings()->SetBeaconEchoEnhanced(c.echoEnhanced);
+    Port().ClearWrites();
+    c.send(*fApp);
+    EXPECT_EQ(Port().Writes(), Texts{TxLine(c.bytes)}) << c.what;
+  }
+  // An echo payload is cut at 31 bytes (the last case left echoes on the USBL type).
+  Port().ClearWrites();
+  fApp->CmdMsgTxEchoSend(1, std::vector<uint8_t>(40, 'z'));
+  std::vector<uint8_t> longEcho = {0x48, 1, 4, 31};
+  longEcho.resize(4 + 31, 'z');
+  EXPECT_EQ(Port().Writes(), Texts{TxLine(longEcho)});
 }
 
 TEST_F(AppTest, NothingIsSentWhileClosed) {

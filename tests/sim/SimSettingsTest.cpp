@@ -136,6 +136,28 @@ TEST(SimSettings, AnImpossibleRecordIsRefusedAndChangesNothing) {
   }
 }
 
+TEST(SimSettings, ARangeTimeoutBeyondTheLimitIsTakenAsTheLimit) {
+  const struct {
+    uint16_t Asked;
+    uint16_t Kept;
+  } cases[] = {{2999, 2999},
+               {kSimRangeTmoMax, kSimRangeTmoMax},
+               {kSimRangeTmoMax + 1, kSimRangeTmoMax},
+               {65535, kSimRangeTmoMax}};
+  for (const auto& c : cases) {
+    TSimHost host;
+    TOvCmdSettings asked = host.Sim.Settings();
+    asked.XcvrRangeTmo = c.Asked;
+    asked.XcvrResponseTime = 42;
+    ASSERT_EQ(host.ApplySettings([&](TOvCmdSettings& s) { s = asked; }), S::OK) << c.Asked;
+    const TOvCmdSettings got = ReadSettings(host);
+    EXPECT_EQ(got.XcvrRangeTmo, c.Kept) << c.Asked;
+    // Everything else of the write is kept.
+    asked.XcvrRangeTmo = c.Kept;
+    EXPECT_EQ(got, asked) << c.Asked;
+  }
+}
+
 TEST(SimSettings, SaveLoadAndResetWorkOnTheWorkingAndStoredCopies) {
   TSimHost host;
   const TOvCmdSettings factory = ReadSettings(host);
