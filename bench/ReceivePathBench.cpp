@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/messages/TestLines.h"
+#include "../tests/support/TestLines.h"
 #include "core/OvJournalText.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "messages/OvCmdSettingsMsg.h"

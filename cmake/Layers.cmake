@@ -52,24 +52,40 @@ if(OV_BUILD_GUI)
   ov_link(ov_ui ov_core ov_simport Qt6::Widgets Qt6::Charts Qt6::Multimedia)
 endif()
 
-ov_tests(ov_test_util tests/util ov_util)
-ov_tests(ov_test_protocol tests/protocol ov_protocol)
-ov_tests(ov_test_messages tests/messages ov_messages)
-ov_tests(ov_test_nav tests/nav ov_nav)
-ov_tests(ov_test_framework tests/framework ov_framework ov_messages)
-ov_tests(ov_test_core tests/core ov_core ov_simport)
-ov_tests(ov_test_sim tests/sim ov_sim ov_simport)
+# Test support (tests/support): the Qt-free helpers as headers, the wait helper on Qt Core,
+# the application harness on core and the main-window fixture on ui, so that a Qt-free test
+# program stays Qt-free.
+add_library(ov_test_support INTERFACE)
+target_include_directories(ov_test_support INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+target_link_libraries(ov_test_support INTERFACE ov_util)
+add_library(ov_test_wait STATIC tests/support/TestWait.cpp tests/support/TestWait.h)
+target_link_libraries(ov_test_wait PUBLIC ov_test_support Qt6::Core)
+add_library(ov_test_app STATIC tests/support/TestApp.cpp tests/support/TestApp.h)
+target_link_libraries(ov_test_app PUBLIC ov_test_wait ov_core ov_simport)
 if(OV_BUILD_GUI)
-  ov_tests(ov_test_ui tests/ui ov_ui Qt6::Test)
+  add_library(ov_test_window STATIC tests/support/TestMainWindow.cpp
+              tests/support/TestMainWindow.h)
+  target_link_libraries(ov_test_window PUBLIC ov_test_app ov_ui Qt6::Test GTest::gtest)
+endif()
+
+ov_tests(ov_test_util tests/util ov_util ov_test_support)
+ov_tests(ov_test_protocol tests/protocol ov_protocol ov_test_support)
+ov_tests(ov_test_messages tests/messages ov_messages ov_test_support)
+ov_tests(ov_test_nav tests/nav ov_nav)
+ov_tests(ov_test_framework tests/framework ov_framework ov_messages ov_test_wait)
+ov_tests(ov_test_core tests/core ov_core ov_simport ov_test_app)
+ov_tests(ov_test_sim tests/sim ov_sim ov_simport ov_test_app)
+if(OV_BUILD_GUI)
+  ov_tests(ov_test_ui tests/ui ov_ui Qt6::Test ov_test_window)
   # The pages' layout once more at one and a half times the display scale.
   add_test(NAME OvMainLayoutTest.AtScale150 COMMAND ov_test_ui --gtest_filter=OvMainLayoutTest.*)
   set_tests_properties(OvMainLayoutTest.AtScale150 PROPERTIES
     ENVIRONMENT "LC_ALL=C;QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
-  ov_tests(ov_test_soak tests/soak ov_ui Qt6::Test)
+  ov_tests(ov_test_soak tests/soak ov_ui Qt6::Test ov_test_window)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/soak/SoakTestProperties.cmake)
 endif()
-ov_tests(ov_test_hardening tests/hardening ov_core ov_simport)
+ov_tests(ov_test_hardening tests/hardening ov_core ov_simport ov_test_app)
 add_subdirectory(fuzz)
 
 # Programs and their end-to-end tests live in apps/ and tests/apps/.
@@ -79,7 +95,7 @@ foreach(_app orvane-decode orvane-beacon-sim orvane-ctl orvanetools)
   endif()
 endforeach()
 if(TARGET ov_ctl)
-  ov_tests(ov_test_ctl tests/ctl ov_ctl)
+  ov_tests(ov_test_ctl tests/ctl ov_ctl ov_test_wait)
   # The end-to-end tests run the programs on a pseudo-terminal.
   if(TARGET ov_test_ctl)
     add_dependencies(ov_test_ctl orvane-ctl orvane-beacon-sim)

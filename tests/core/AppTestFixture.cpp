@@ -4,16 +4,12 @@
 
 #include "CoreTestSupport.h"
 #include "core/OvAppCodes.h"
-#include "core/OvComPortRegistry.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvJournalText.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppNotifier.h"
 #include "util/KvFormat.h"
-
-std::vector<TOvComPortFake*> AppTest::sFakes;
-std::string AppTest::sOpenFailure;
 
 void TAppRecorder::Attach(TOvApp& app) {
   app.SetOnJournalAdd(
@@ -57,33 +53,30 @@ std::vector<std::string> TAppRecorder::Texts() const {
 }
 
 void AppTest::SetUp() {
-  ASSERT_TRUE(fDir.isValid());
-  sFakes.clear();
-  sOpenFailure.clear();
-  TOvComPortRegistry::RegisterPrefix("fake:", [] {
-    auto port = std::make_unique<TOvComPortFake>();
-    port->SetOpenFailure(sOpenFailure);
-    sFakes.push_back(port.get());
-    return std::unique_ptr<TOvComPort>(std::move(port));
-  });
+  fHarness = std::make_unique<TOvTestApp>(false);
 }
 
 void AppTest::TearDown() {
   DestroyApp();
-  TOvComPortRegistry::Unregister("fake:");
-  TKvApp::ResetCmdLine();
+  fHarness.reset();
 }
 
 void AppTest::CreateApp(const std::string& cmdLine) {
-  TKvApp::SetCmdLine(QString::fromStdString(cmdLine));
-  fApp = std::make_unique<TOvApp>(TOvAppFiles{fDir.filePath("app.ini"), fDir.filePath("app.log")});
+  fHarness->Create(cmdLine);
+  fApp = &fHarness->App();
   fRecorder.Attach(*fApp);
 }
 
 void AppTest::DestroyApp() {
   if (!fApp) return;
-  fApp.reset();
+  // Recorded to the end: closing the port on the way out is part of what tests check.
+  fHarness->Destroy();
+  fApp = nullptr;
   fRecorder.Detach();
+}
+
+QString AppTest::FilePath(const char* name) const {
+  return QString::fromStdString(fHarness->Dir().Path(name));
 }
 
 void AppTest::ChoosePort(const std::string& name) {
@@ -91,22 +84,14 @@ void AppTest::ChoosePort(const std::string& name) {
 }
 
 void AppTest::ConnectFake() {
-  ChoosePort("fake:beacon");
-  fApp->CommsConnect();
-  ASSERT_TRUE(fApp->ComPort()->Connected());
-  Port().ClearWrites();
+  ASSERT_TRUE(fHarness->ConnectFake());
   fRecorder.Clear();
 }
 
 TOvComPortFake& AppTest::Port() {
-  EXPECT_FALSE(sFakes.empty());
-  return *sFakes.back();
+  return fHarness->Port();
 }
 
 void AppTest::Receive(const std::string& text) {
   Port().Feed(text);
-}
-
-std::string AppTest::TxLine(const std::vector<uint8_t>& bytes) {
-  return "#" + OvTestRxLine(bytes).substr(1) + "\r\n";
 }

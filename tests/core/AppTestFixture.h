@@ -1,18 +1,18 @@
 #pragma once
-// A fixture that creates the application object with its files in a temporary folder, records
-// the journal, the notifications and the message boxes in one ordered list, and offers fake
-// ports under the names "fake:...".
+// A fixture on the application harness that records the journal, the notifications and the
+// message boxes in one ordered list.
 
 #include <gtest/gtest.h>
 
 #include <QObject>
-#include <QTemporaryDir>
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/OvApp.h"
 #include "core/OvComPortFake.h"
+#include "support/TestApp.h"
 #include "util/KvPrompt.h"
 
 struct TKvAppNotification;
@@ -59,13 +59,15 @@ class AppTest : public ::testing::Test {
   // Characters arriving from the beacon.
   void Receive(const std::string& text);
   // A command line as written ("#" + hex + CRC + CR LF).
-  static std::string TxLine(const std::vector<uint8_t>& bytes);
+  static std::string TxLine(const std::vector<uint8_t>& bytes) { return OvTestCmdLine(bytes); }
+  // A file in the test's folder.
+  QString FilePath(const char* name) const;
+  // Fake ports made so far (one per open attempt).
+  size_t PortsMade() const { return fHarness->PortsMade(); }
+  // Every fake port opened from now on fails with `reason` (empty: opens).
+  void SetOpenFailure(const std::string& reason) { fHarness->SetOpenFailure(reason); }
 
-  QTemporaryDir fDir;
-  std::unique_ptr<TOvApp> fApp;
+  std::unique_ptr<TOvTestApp> fHarness;
+  TOvApp* fApp = nullptr;
   TAppRecorder fRecorder;
-
-  // Fake ports: every one made is kept here (the port switch owns them).
-  static std::vector<TOvComPortFake*> sFakes;
-  static std::string sOpenFailure;  // given to every fake made
 };

@@ -5,29 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <cstdlib>
-
-bool OvWaitFor(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() >= timeoutMs) return done();
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-void OvRunEvents(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 double OvProcessCpuSeconds() {
   rusage usage{};
@@ -94,20 +72,4 @@ std::string TOvTestPty::ReadUntil(const std::string& text, int timeoutMs) {
 void TOvTestPty::CloseMaster() {
   if (fMaster >= 0) ::close(fMaster);
   fMaster = -1;
-}
-
-#include "util/KvCrc.h"
-#include "util/KvHex.h"
-
-std::string OvTestRxLine(const std::vector<uint8_t>& bytes) {
-  std::vector<uint8_t> all = bytes;
-  const uint32_t crc = TKvCrc::CalcBuffer(bytes.data(), bytes.size(), KV_CRC16_POLY);
-  all.push_back(static_cast<uint8_t>(crc & 0xFF));
-  all.push_back(static_cast<uint8_t>((crc >> 8) & 0xFF));
-  std::string line = "$";
-  for (uint8_t b : all) {
-    line += HexDigitChar(b >> 4);
-    line += HexDigitChar(b & 0xF);
-  }
-  return line;
 }

@@ -1,14 +1,12 @@
 #pragma once
-// Helpers of the core tests: running the Qt event loop for a while, a pseudo-terminal whose
-// master side plays the beacon, and the process's CPU time.
+// Helpers of the core tests: a pseudo-terminal whose master side plays the beacon, and the
+// process's CPU time.
 
-#include <functional>
 #include <string>
 
-// Runs the event loop until `done` is true or `timeoutMs` has passed; returns `done()`.
-bool OvWaitFor(const std::function<bool()>& done, int timeoutMs = 2000);
-// Runs the event loop for `ms` milliseconds.
-void OvRunEvents(int ms);
+#include "support/TestLines.h"
+#include "support/TestWait.h"
+
 // CPU time (user + system) this process has used, in seconds.
 double OvProcessCpuSeconds();
 
@@ -35,9 +33,3 @@ class TOvTestPty {
   int fMaster = -1;
   std::string fSlavePath;
 };
-
-#include <cstdint>
-#include <vector>
-
-// A received line "$" + the bytes in hex + their CRC (low byte first), without CR LF.
-std::string OvTestRxLine(const std::vector<uint8_t>& bytes);

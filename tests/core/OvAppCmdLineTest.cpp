@@ -17,12 +17,12 @@ namespace {
 class AppCmdLineTest : public AppTest {
  protected:
   void WriteIni(const std::string& text) {
-    QFile file(fDir.filePath("app.ini"));
+    QFile file(FilePath("app.ini"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.c_str());
   }
   std::string ReadIni() {
-    QFile file(fDir.filePath("app.ini"));
+    QFile file(FilePath("app.ini"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   }
   // Creates the application, saves its settings as the window does at close, and ends it.
@@ -84,7 +84,7 @@ TEST_F(AppCmdLineTest, ASwitchThatDoesNotConvertChangesNothing) {
     EXPECT_TRUE(LogHas(QStringLiteral(",WARNING,")) && LogHas(QString::fromLatin1(param))) << param;
     ASSERT_TRUE(fApp->Settings()->Save());
     DestroyApp();
-    QFile::remove(fDir.filePath("app.log"));
+    QFile::remove(FilePath("app.log"));
     EXPECT_NE(ReadIni().find("BaudRate=4800\n"), std::string::npos) << param;
   }
 }

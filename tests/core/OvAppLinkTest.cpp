@@ -39,10 +39,10 @@ class AppLinkTest : public AppTest {
   void Unplug() {
     CreateApp();
     ConnectFake();
-    sOpenFailure = "No such device";
+    SetOpenFailure("No such device");
     Port().Fail("Input/output error");
   }
-  void Replug() { sOpenFailure.clear(); }
+  void Replug() { SetOpenFailure(""); }
   int Errors() const {
     return static_cast<int>(
         std::count_if(fRecorder.Events.begin(), fRecorder.Events.end(),
@@ -61,11 +61,11 @@ TEST_F(AppLinkTest, FailureClosesTheLinkWithOneError) {
 TEST_F(AppLinkTest, ReconnectsOnceTheSamePortOpensAgain) {
   Unplug();
   fRecorder.Clear();
-  const size_t portsBefore = sFakes.size();
+  const size_t portsBefore = PortsMade();
   OvRunEvents(2500);
   // Retried about once a second (twice in 2.5 s, once on a slow machine), silently.
-  EXPECT_GE(sFakes.size() - portsBefore, 1u);
-  EXPECT_LE(sFakes.size() - portsBefore, 3u);
+  EXPECT_GE(PortsMade() - portsBefore, 1u);
+  EXPECT_LE(PortsMade() - portsBefore, 3u);
   EXPECT_TRUE(fRecorder.Events.empty());
   EXPECT_TRUE(fApp->Reconnecting());
 
@@ -99,11 +99,11 @@ TEST_F(AppLinkTest, WhatEndsAReconnection) {
     Unplug();
     Replug();  // the port could be opened again, but the operator acts first
     c.act(*fApp);
-    const size_t portsAfterAct = sFakes.size();
+    const size_t portsAfterAct = PortsMade();
     OvRunEvents(1300);
     EXPECT_FALSE(fApp->Reconnecting()) << c.what;
     EXPECT_EQ(fApp->ComPort()->Connected(), c.connected) << c.what;
-    EXPECT_EQ(sFakes.size(), portsAfterAct) << c.what << ": no attempt after it";
+    EXPECT_EQ(PortsMade(), portsAfterAct) << c.what << ": no attempt after it";
     DestroyApp();
     fRecorder.Clear();
   }
@@ -116,14 +116,14 @@ TEST_F(AppLinkTest, NoReconnectionWhenSwitchedOff) {
   Port().Fail("Input/output error");
   EXPECT_EQ(fRecorder.Texts(), (Texts{kFailed, kClosing, kClosed, "N:264"}));
   EXPECT_FALSE(fApp->Reconnecting());
-  const size_t ports = sFakes.size();
+  const size_t ports = PortsMade();
   OvRunEvents(1300);
-  EXPECT_EQ(sFakes.size(), ports);
+  EXPECT_EQ(PortsMade(), ports);
 }
 
 // A reply line from the beacon with the CRC appended.
 std::string Reply(std::vector<uint8_t> bytes) {
-  return OvTestRxLine(bytes) + "\r\n";
+  return OvTestLine(bytes) + "\r\n";
 }
 
 TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
@@ -131,7 +131,7 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
   ASSERT_TRUE(first.Valid());
   // The program opens the port through a link the test points at the pseudo-terminal of the
   // moment, as a udev rule names a USB adapter.
-  const std::string link = QDir(fDir.path()).filePath("beacon").toStdString();
+  const std::string link = FilePath("beacon").toStdString();
   ASSERT_EQ(::symlink(first.SlavePath().c_str(), link.c_str()), 0);
   CreateApp();
   ChoosePort(link);
@@ -197,7 +197,7 @@ TEST_F(AppLinkTest, StoredPortPathOpensDespiteUpperCasing) {
   std::string upper = pty.SlavePath();
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   {
-    std::ofstream ini(fDir.filePath("app.ini").toStdString());
+    std::ofstream ini(FilePath("app.ini").toStdString());
     ini << "[Communications]\nPort=" << upper << "\n";
   }
   CreateApp();
@@ -247,7 +247,7 @@ TEST_F(AppLinkTest, WorksWithTheVirtualBeacon) {
 TEST_F(AppLinkTest, WhileReconnectionWaitsThePagesStayAndTheStateSaysSo) {
   CreateApp();
   std::vector<EOvLinkState> changes;
-  QObject::connect(fApp.get(), &TOvApp::LinkStateChanged,
+  QObject::connect(fApp, &TOvApp::LinkStateChanged,
                    [&] { changes.push_back(fApp->LinkState().State); });
   EXPECT_EQ(fApp->LinkState().State, EOvLinkState::Closed);
   ConnectFake();
@@ -261,7 +261,7 @@ TEST_F(AppLinkTest, WhileReconnectionWaitsThePagesStayAndTheStateSaysSo) {
   EXPECT_EQ(open.Port, "fake:beacon");
   EXPECT_EQ(open.BaudRate, 9600u);
 
-  sOpenFailure = "No such device";
+  SetOpenFailure("No such device");
   Port().Fail("Input/output error");
   EXPECT_FALSE(fApp->BeaconValid());
   EXPECT_TRUE(fApp->BeaconShown());
@@ -278,7 +278,7 @@ TEST_F(AppLinkTest, WhileReconnectionWaitsThePagesStayAndTheStateSaysSo) {
 
   // Without automatic reconnection a failure hides them at once.
   fApp->Settings()->SetAutoReconnect(false);
-  sOpenFailure.clear();
+  SetOpenFailure("");
   ConnectFake();
   Receive(Reply(info) + Reply(settings));
   ASSERT_TRUE(fApp->BeaconValid());

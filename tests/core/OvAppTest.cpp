@@ -34,7 +34,7 @@ const std::vector<uint8_t> kSettingsReply = [] {
   return bytes;
 }();
 std::string Reply(const std::vector<uint8_t>& bytes) {
-  return OvTestRxLine(bytes) + "\r\n";
+  return OvTestLine(bytes) + "\r\n";
 }
 
 const char* const kOpening = "J:INFO|Opening serial port \"fake:beacon\"...";
@@ -53,7 +53,7 @@ const char* const kN514 = "N:514";
 
 TEST_F(AppTest, CreationRegistersTheTenCodesAndRaisesNothing) {
   CreateApp();
-  EXPECT_EQ(OvApp, fApp.get());
+  EXPECT_EQ(OvApp, fApp);
   ASSERT_NE(AppNotifier, nullptr);
   ASSERT_NE(AppLog, nullptr);
   for (const TOvAppCodeDef& def : kOvAppCodes) {
@@ -111,7 +111,7 @@ TEST_F(AppTest, ConnectWhileConnectedDoesNothing) {
   fApp->CommsConnect();
   EXPECT_TRUE(fRecorder.Events.empty());
   EXPECT_TRUE(Port().Writes().empty());
-  EXPECT_EQ(sFakes.size(), 1u);
+  EXPECT_EQ(PortsMade(), 1u);
 }
 
 TEST_F(AppTest, BeaconValidOnlyWithTheSecondReply) {
@@ -147,7 +147,7 @@ TEST_F(AppTest, ShortRepliesAreJournalledAsErrorsAndChangeNothing) {
 TEST_F(AppTest, ReceivedEntryShowsLengthDataAndFields) {
   CreateApp();
   ConnectFake();
-  const std::string line = OvTestRxLine({0x16, 0x01});  // SETTINGS_SET, FAIL
+  const std::string line = OvTestLine({0x16, 0x01});  // SETTINGS_SET, FAIL
   Receive(line + "\r\n");
   ASSERT_GE(fRecorder.Events.size(), 1u);
   EXPECT_EQ(fRecorder.Events[0].Text, "J:RX MSG|Received SETTINGS_SET command");
@@ -323,7 +323,7 @@ TEST_F(AppTest, NothingIsSentWhileClosed) {
   fApp->CmdMsgTxSysInfo();
   fApp->CmdMsgTxAhrsState();
   EXPECT_TRUE(fRecorder.Events.empty());
-  EXPECT_TRUE(sFakes.empty());
+  EXPECT_EQ(PortsMade(), 0u);
 }
 
 TEST_F(AppTest, DisconnectWhileClosedStillNotifies) {
@@ -367,7 +367,7 @@ TEST_F(AppTest, AbsentPortIsReportedAndShown) {
   } cases[] = {{"", ""}, {"/dev/orvane-no-such-port", ""}, {"fake:gone", "No such device"}};
   CreateApp();
   for (const auto& c : cases) {
-    sOpenFailure = c.openFailure;
+    SetOpenFailure(c.openFailure);
     fRecorder.Clear();
     ChoosePort(c.port);
     fApp->CommsConnect();
@@ -450,7 +450,7 @@ TEST_F(AppTest, LoadAndSaveNotificationsDecideSuccess) {
   }
   EXPECT_FALSE(fApp->Settings()->Load());
   EXPECT_FALSE(fApp->Settings()->Save());
-  const std::string ini = fDir.filePath("app.ini").toStdString();
+  const std::string ini = FilePath("app.ini").toStdString();
   EXPECT_EQ(veto.FileNames, (Texts{ini, ini}));
   EXPECT_EQ(veto.Defaults, (std::vector<int>{1, 1}));  // the success so far
   AppNotifier->UnregisterHandler(&veto);
@@ -488,7 +488,7 @@ TEST_F(AppTest, CommandLineSwitches) {
     EXPECT_EQ(engineeringLine, c.engineering) << c.cmdLine;
     EXPECT_EQ(minimisedLine, c.minimised) << c.cmdLine;
     DestroyApp();
-    QFile::remove(fDir.filePath("app.log"));
+    QFile::remove(FilePath("app.log"));
   }
 }
 

@@ -75,7 +75,7 @@ bool IsLinkEntry(const std::string& text) {
 
 class CaptureTest : public AppTest {
  protected:
-  std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
+  std::string Path(const char* name) const { return FilePath(name).toStdString(); }
 
   // The journal entries and message boxes of the traffic, captions and notes, without the
   // link's own lines.
@@ -183,7 +183,7 @@ TEST_F(CaptureTest, RecordingOfTheVirtualBeaconReplaysIntoTheSameJournal) {
 }
 
 TEST_F(CaptureTest, CutCaptureReplaysUpToTheCutAndReportsItOnce) {
-  const std::string alive = OvTestRxLine({0x01, 0x10, 0x0E, 0x00, 0x00}) + "\r\n";
+  const std::string alive = OvTestLine({0x01, 0x10, 0x0E, 0x00, 0x00}) + "\r\n";
   TOvCaptureHeader header;
   header.Port = "SIM";
   const std::string record = OvCaptureRecordLine({20, TOvCaptureDir::RX, alive});
@@ -306,7 +306,7 @@ TEST_F(CaptureTest, AWriteThatFailsStopsTheRecordingOnce) {
     };
     std::string error;
     if (!fApp->Recorder()->Start(file, error)) ::_exit(10);
-    for (int i = 0; i < 20; ++i) Receive(OvTestRxLine({0x01, 0x10, 0x0E, 0x00, 0x00}) + "\r\n");
+    for (int i = 0; i < 20; ++i) Receive(OvTestLine({0x01, 0x10, 0x0E, 0x00, 0x00}) + "\r\n");
     if (fApp->Recorder()->Active()) ::_exit(11);
     if (failures != 1 || reason.find(file) == std::string::npos) ::_exit(12);
     const std::string text = "J:ERROR|Recording the serial traffic has stopped: " + reason;
@@ -442,7 +442,7 @@ std::string BeaconReplies() {
   std::vector<uint8_t> info(39, 0), settings(111, 0);
   info[0] = 0x02;
   settings[0] = 0x15;
-  return OvTestRxLine(info) + "\r\n" + OvTestRxLine(settings) + "\r\n";
+  return OvTestLine(info) + "\r\n" + OvTestLine(settings) + "\r\n";
 }
 
 class ReplayReturnTest : public CaptureTest {
@@ -467,7 +467,7 @@ TEST_F(ReplayReturnTest, AnOpenPortIsReopenedAndTheReplayIsNeverStored) {
   ASSERT_TRUE(fApp->Settings()->Save());
   fApp->CommsConnect();
   ASSERT_TRUE(fApp->ComPort()->Connected());
-  const size_t portsBefore = sFakes.size();
+  const size_t portsBefore = PortsMade();
   fRecorder.Clear();
 
   fApp->StartReplay("replay:" + file + "?speed=max");
@@ -483,7 +483,7 @@ TEST_F(ReplayReturnTest, AnOpenPortIsReopenedAndTheReplayIsNeverStored) {
   EXPECT_EQ(fApp->Settings()->SerialPort().PortName(), "fake:beacon");
   ASSERT_TRUE(fApp->ComPort()->Connected()) << "reopened, as it was open before";
   EXPECT_FALSE(fApp->Replaying());
-  EXPECT_EQ(sFakes.size(), portsBefore + 1);
+  EXPECT_EQ(PortsMade(), portsBefore + 1);
   EXPECT_EQ(Port().Writes(), (Texts{TxLine({0x02}), TxLine({0x15})}));
   ASSERT_TRUE(fApp->Settings()->Save());
   EXPECT_NE(ReadIni().find("Port=fake:beacon\n"), std::string::npos) << ReadIni();
@@ -506,7 +506,7 @@ TEST_F(ReplayReturnTest, AClosedPortIsSelectedAgainAndTheReplayKeepsItsPages) {
 
 TEST_F(ReplayReturnTest, NothingIsSentAndRepliesThatWouldOpenABoxAreJournalled) {
   // A SETTINGS_SET reply with status FAIL: live, it shows an error box.
-  const std::string file = MakeCapture(OvTestRxLine({0x16, 0x01}) + "\r\n");
+  const std::string file = MakeCapture(OvTestLine({0x16, 0x01}) + "\r\n");
   CreateApp();
   fRecorder.Clear();
   fApp->StartReplay("replay:" + file + "?speed=max");
@@ -522,7 +522,7 @@ TEST_F(ReplayReturnTest, NothingIsSentAndRepliesThatWouldOpenABoxAreJournalled) 
   // Once the replay is closed, boxes are shown again.
   fApp->CommsDisconnect();
   ChoosePort("fake:missing");
-  sOpenFailure = "No such device";
+  SetOpenFailure("No such device");
   fApp->CommsConnect();
   EXPECT_TRUE(Seen("BOX:Error|The serial port \"fake:missing\" is not available"));
 }

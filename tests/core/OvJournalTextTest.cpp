@@ -39,7 +39,7 @@ class OvJournalTextTest : public ::testing::Test {
 };
 
 TEST_F(OvJournalTextTest, ReceivedLineGivesCaptionLengthDataAndFields) {
-  const std::string line = OvTestRxLine({0x01, 0x34, 0x12});
+  const std::string line = OvTestLine({0x01, 0x34, 0x12});
   ASSERT_EQ(line.size(), 11u);
   ASSERT_EQ(fProc.DecodeStr(line), cdec_OK);
   ASSERT_EQ(fEntries.size(), 1u);
@@ -55,8 +55,8 @@ TEST_F(OvJournalTextTest, ReceivedLineGivesCaptionLengthDataAndFields) {
 }
 
 TEST_F(OvJournalTextTest, RejectedLinesGiveOneErrorLineEach) {
-  const std::string badCrc = OvTestRxLine({0x01, 0x34, 0x12}).substr(0, 7) + "0000";
-  const std::vector<std::string> lines = {"$01C1", badCrc, "$00C1C0", OvTestRxLine({0x7E, 0x00})};
+  const std::string badCrc = OvTestLine({0x01, 0x34, 0x12}).substr(0, 7) + "0000";
+  const std::vector<std::string> lines = {"$01C1", badCrc, "$00C1C0", OvTestLine({0x7E, 0x00})};
   for (const std::string& line : lines) EXPECT_NE(fProc.DecodeStr(line), cdec_OK) << line;
   ASSERT_EQ(fEntries.size(), lines.size());
   for (const TOvJournalText& entry : fEntries) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/KvAppLog.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

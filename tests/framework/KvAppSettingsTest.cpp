@@ -18,7 +18,7 @@
 
 #include "framework/KvAppLog.h"
 #include "util/KvFileIo.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 // A new empty folder of its own under the temporary folder, removed with its content at the end;
 // the test fails when it cannot be made.

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "messages/TestLines.h"
+#include "support/TestLines.h"
 
 TAcoWire& TAcoWire::Put(const std::string& name, uint64_t value, size_t size) {
   TAcoWireField field{name, {}};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/TestLines.h"
+#include "support/TestLines.h"
 #include "protocol/OvCmdDefs.h"
 #include "protocol/OvCmdMsg.h"
 

@@ -13,7 +13,7 @@
 #include "messages/OvCmdSettings.h"
 #include "messages/OvCmdSettingsFile.h"
 #include "util/KvIniFile.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

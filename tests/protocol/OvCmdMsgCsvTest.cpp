@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestMsgs.h"
-#include "util/TestCommaLocale.h"
+#include "support/TestCommaLocale.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/TestLines.h"
+#include "support/TestLines.h"
 #include "protocol/OvCmdMsg.h"
 #include "util/KvCrc.h"
 #include "util/KvHex.h"

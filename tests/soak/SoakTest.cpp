@@ -46,7 +46,7 @@
 #include "ui/OvMainFrm.h"
 #include "ui/OvPlanPlot.h"
 #include "ui/OvStripChart.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/OvApp.h"
 #include "core/OvComPortFake.h"
 #include "core/OvSettings.h"
-#include "messages/TestLines.h"
+#include "support/TestLines.h"
 #include "sim/OvSimBeacon.h"
 #include "ui/OvToneQueue.h"
 #include "util/KvPrompt.h"

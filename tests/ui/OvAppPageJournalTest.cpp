@@ -20,7 +20,7 @@
 #include "framework/KvAppLog.h"
 #include "ui/OvJournalModel.h"
 #include "util/KvPrompt.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

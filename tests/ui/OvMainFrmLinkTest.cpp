@@ -18,9 +18,9 @@
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
-#include "messages/TestLines.h"
+#include "support/TestLines.h"
 #include "ui/OvMainFrm.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "ui/OvSignalClose.h"
 #include "ui/OvWindowPlacement.h"
 #include "util/KvIniFile.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "ui/OvJournalModel.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvNavDialog.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/OvComPortFake.h"
 #include "messages/OvCmdInfo.h"
 #include "messages/OvCmdSettings.h"
-#include "messages/TestLines.h"
+#include "support/TestLines.h"
 
 class TOvPageAppTest : public ::testing::Test {
  protected:

@@ -22,7 +22,7 @@
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvPlanPlot.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

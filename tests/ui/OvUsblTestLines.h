@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../messages/TestLines.h"
+#include "../support/TestLines.h"
 #include "messages/OvCmdUsbl.h"
 #include "messages/OvCmdXcvrFix.h"
 

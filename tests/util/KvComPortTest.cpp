@@ -7,7 +7,7 @@
 #include "util/KvComPort.h"
 #include "util/KvComSettings.h"
 #include "util/KvIniFile.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

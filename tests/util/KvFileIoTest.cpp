@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

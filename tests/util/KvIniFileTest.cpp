@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "util/KvFileIo.h"
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

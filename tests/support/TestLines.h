@@ -1,6 +1,7 @@
 #pragma once
-// Building received lines for message tests: little-endian field bytes, and a "$" line with
-// the CRC appended (low byte first) as the beacon sends it.
+// Building and reading protocol lines in tests: little-endian field bytes, the "$" line the
+// beacon sends and the "#" command line the program writes (both with the CRC appended, low
+// byte first), and the message bytes back out of a written line.
 
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "util/KvCrc.h"
+#include "util/KvHex.h"
 
 // Message bytes built field by field, little-endian.
 class TOvTestBytes {
@@ -76,4 +78,22 @@ inline std::string OvTestLine(const std::vector<uint8_t>& bytes, char sync = '$'
 
 inline std::string OvTestLine(const TOvTestBytes& bytes, char sync = '$') {
   return OvTestLine(bytes.Bytes(), sync);
+}
+
+// The command line as the program writes it: "#" + hex of the bytes + CRC + CR LF.
+inline std::string OvTestCmdLine(const std::vector<uint8_t>& bytes) {
+  return OvTestLine(bytes, '#') + "\r\n";
+}
+
+// The message bytes of a line ("$" or "#", hex digits, CRC, optional CR LF), without the CRC.
+// Reading stops at the first character that is not a hexadecimal digit.
+inline std::vector<uint8_t> OvTestLineBytes(const std::string& line) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 1; i + 1 < line.size(); i += 2) {
+    uint8_t hi = 0, lo = 0;
+    if (!HexDigitValue(line[i], hi) || !HexDigitValue(line[i + 1], lo)) break;
+    bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
+  }
+  bytes.resize(bytes.size() >= 2 ? bytes.size() - 2 : 0);
+  return bytes;
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "util/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 class TTestCommaLocale {
  public:
