@@ -60,7 +60,8 @@ target_include_directories(ov_test_support INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(ov_test_support INTERFACE ov_util)
 add_library(ov_test_wait STATIC tests/support/TestWait.cpp tests/support/TestWait.h)
 target_link_libraries(ov_test_wait PUBLIC ov_test_support Qt6::Core)
-add_library(ov_test_app STATIC tests/support/TestApp.cpp tests/support/TestApp.h)
+add_library(ov_test_app STATIC tests/support/TestApp.cpp tests/support/TestApp.h
+            tests/support/TestFakePorts.cpp tests/support/TestFakePorts.h)
 target_link_libraries(ov_test_app PUBLIC ov_test_wait ov_core ov_simport)
 if(OV_BUILD_GUI)
   add_library(ov_test_window STATIC tests/support/TestMainWindow.cpp

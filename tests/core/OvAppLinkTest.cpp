@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -62,10 +63,12 @@ TEST_F(AppLinkTest, ReconnectsOnceTheSamePortOpensAgain) {
   Unplug();
   fRecorder.Clear();
   const size_t portsBefore = PortsMade();
-  OvRunEvents(2500);
-  // Retried about once a second (twice in 2.5 s, once on a slow machine), silently.
-  EXPECT_GE(PortsMade() - portsBefore, 1u);
-  EXPECT_LE(PortsMade() - portsBefore, 3u);
+  QElapsedTimer clock;
+  clock.start();
+  // Retried about once a second, silently: two attempts span at least one interval (a timer
+  // may fire a little early), however slow the machine.
+  ASSERT_TRUE(OvWaitFor([&] { return PortsMade() - portsBefore >= 2; }));
+  EXPECT_GE(clock.elapsed(), TOvApp::kReconnectIntervalMs * 9 / 10);
   EXPECT_TRUE(fRecorder.Events.empty());
   EXPECT_TRUE(fApp->Reconnecting());
 
@@ -100,7 +103,7 @@ TEST_F(AppLinkTest, WhatEndsAReconnection) {
     Replug();  // the port could be opened again, but the operator acts first
     c.act(*fApp);
     const size_t portsAfterAct = PortsMade();
-    OvRunEvents(1300);
+    OvRunEvents(1300);  // on purpose: longer than the retry interval, and no attempt may come
     EXPECT_FALSE(fApp->Reconnecting()) << c.what;
     EXPECT_EQ(fApp->ComPort()->Connected(), c.connected) << c.what;
     EXPECT_EQ(PortsMade(), portsAfterAct) << c.what << ": no attempt after it";
@@ -117,7 +120,7 @@ TEST_F(AppLinkTest, NoReconnectionWhenSwitchedOff) {
   EXPECT_EQ(fRecorder.Texts(), (Texts{kFailed, kClosing, kClosed, "N:264"}));
   EXPECT_FALSE(fApp->Reconnecting());
   const size_t ports = PortsMade();
-  OvRunEvents(1300);
+  OvRunEvents(1300);  // on purpose: longer than the retry interval, and no attempt may come
   EXPECT_EQ(PortsMade(), ports);
 }
 
@@ -151,6 +154,7 @@ TEST_F(AppLinkTest, EndToEndOverAPseudoTerminalWithUnplugAndReconnect) {
   first.CloseMaster();
   ASSERT_EQ(::unlink(link.c_str()), 0);
   ASSERT_TRUE(OvWaitFor([&] { return !fApp->ComPort()->Connected(); }, 3000));
+  // A processor-time measurement over a fixed span: the time passes on purpose.
   const double cpuBefore = OvProcessCpuSeconds();
   OvRunEvents(2000);
   EXPECT_LT(OvProcessCpuSeconds() - cpuBefore, 0.3) << "busy after the port failed";

@@ -128,12 +128,19 @@ TEST_F(CaptureTest, RecordingOfTheVirtualBeaconReplaysIntoTheSameJournal) {
   EXPECT_TRUE(fApp->Recorder()->Active());
   fApp->CommsConnect();
   ASSERT_TRUE(fApp->ComPort()->Connected());
-  OvRunEvents(300);
+  // Requests spread over a while, as an operator's session is; the spacing shapes the capture,
+  // nothing is asserted on it.
   for (int i = 0; i < 12; ++i) {
     fApp->CmdMsgTxAhrsState();
     OvRunEvents(60);
   }
-  OvRunEvents(300);
+  const auto entries = [this](const char* prefix) {
+    const std::vector<std::string> texts = Traffic();
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+  };
+  ASSERT_TRUE(OvWaitFor([&] { return entries("J:RX MSG|") >= 8 && entries("J:ERROR|") >= 1; }))
+      << "the session has replies and lines that fail to decode";
   const bool liveValid = fApp->BeaconValid();
   fApp->CommsDisconnect();
   fApp->Recorder()->Stop();
@@ -194,7 +201,7 @@ TEST_F(CaptureTest, CutCaptureReplaysUpToTheCutAndReportsItOnce) {
 
   CreateApp();
   Replay(file);
-  OvRunEvents(100);
+  ASSERT_TRUE(OvWaitFor([&] { return Seen("J:INFO|Replay of \"" + file + "\" has ended."); }));
   const std::vector<std::string> expected = {
       "J:RX MSG|Received SYS_ALIVE command",
       "J:ERROR|Replay of \"" + file + "\": line 4 is damaged and has been skipped.",

@@ -91,7 +91,8 @@ TEST_F(OvComPortSerialTest, VanishedDeviceFailsOnceClosesAndDoesNotSpin) {
   EXPECT_EQ(fLog.Events[1], "fatal:device removed");
   EXPECT_EQ(fLog.Events[2], "close");
 
-  // Nothing keeps the processor busy afterwards.
+  // Nothing keeps the processor busy afterwards: a processor-time measurement over a fixed
+  // span, so the time passes on purpose (another process's load does not count here).
   const double cpuBefore = OvProcessCpuSeconds();
   OvRunEvents(2000);
   EXPECT_LT(OvProcessCpuSeconds() - cpuBefore, 0.3);
@@ -108,7 +109,7 @@ TEST_F(OvComPortSerialTest, FatalErrorHandlerMayCloseAndReopen) {
   };
   fPty.CloseMaster();
   ASSERT_TRUE(OvWaitFor([&] { return fatal > 0; }, 3000));
-  OvRunEvents(200);
+  OvRunEvents(200);  // on purpose: a second report must not follow
   EXPECT_EQ(fatal, 1);
   EXPECT_FALSE(fPort.Connected());
 
@@ -136,7 +137,8 @@ TEST_F(OvComPortSerialTest, ReadBufferIsBounded) {
   fPort.SetInputBufferSize(64);
   ASSERT_TRUE(fPort.Open(reason)) << reason;
   ASSERT_TRUE(fPty.Write(std::string(1000, 'x')));
-  OvRunEvents(200);
+  ASSERT_TRUE(OvWaitFor([&] { return fPort.InputCount() > 0; })) << "nothing was read";
+  OvRunEvents(200);  // on purpose: the rest of the input arrives and must not grow the buffer
   EXPECT_LE(fPort.InputCount(), 64);
   EXPECT_GT(fPort.InputCount(), 0);
 }

@@ -35,6 +35,7 @@
 #include "messages/OvCmdSettingsMsg.h"
 #include "sim/OvSimBeacon.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestMainWindow.h"
 #include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageDAT.h"
 #include "ui/OvAppPageJournal.h"
@@ -46,7 +47,6 @@
 #include "ui/OvMainFrm.h"
 #include "ui/OvPlanPlot.h"
 #include "ui/OvStripChart.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
@@ -90,10 +90,10 @@ class TPaintCounter : public QObject {
   }
 };
 
-class Soak : public ::testing::Test {
+class Soak : public OvMainWindowTest {
  protected:
   void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
+    OvMainWindowTest::SetUp();
     TOvSimConfig config;
     config.Seed = 7;
     config.RemoteTrafficInterval = 20;  // the remote beacons call in now and then
@@ -117,17 +117,8 @@ class Soak : public ::testing::Test {
       return std::unique_ptr<TOvComPort>(std::move(port));
     });
 
-    fWindow = std::make_unique<TOvMainFrm>(
-        TOvAppFiles{QString::fromStdString(fDir.Path("orvanetools.ini")),
-                    QString::fromStdString(fDir.Path("orvanetools.log"))});
-    fWindow->resize(1200, 900);
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    QLineEdit* edit = fWindow->uCommsPortCombo->lineEdit();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromLatin1(kPortName));
-    QTest::keyClick(edit, Qt::Key_Return);
-    fWindow->uCommsOpenBtn->click();
+    ASSERT_NO_FATAL_FAILURE(CreateWindow({}, QSize(1200, 900)));
+    OpenPort(QString::fromLatin1(kPortName));
     ASSERT_NE(fPort, nullptr);
     for (int i = 0; i < 100 && !OvApp->BeaconValid(); ++i) Step();
     ASSERT_TRUE(OvApp->BeaconValid());
@@ -142,9 +133,8 @@ class Soak : public ::testing::Test {
   }
 
   void TearDown() override {
-    fWindow.reset();
+    OvMainWindowTest::TearDown();
     TOvComPortRegistry::Unregister(kPortName);
-    TKvApp::ResetCmdLine();
   }
 
   void Count(const TOvCmdProcExecuteParams& params) { ++fReceived[params.MsgRx->CmdId()]; }
@@ -215,7 +205,6 @@ class Soak : public ::testing::Test {
     tabs->setCurrentIndex(index);
   }
 
-  TTestTempDir fDir;
   std::shared_ptr<TOvSimBeacon> fBeacon;
   TOvSimPort* fPort = nullptr;  // the port the window opened (owned by its port switch)
   std::unique_ptr<TOvMainFrm> fWindow;

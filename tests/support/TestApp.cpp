@@ -1,7 +1,5 @@
 #include "TestApp.h"
 
-#include <stdexcept>
-
 #include "TestWait.h"
 #include "core/OvAppCodes.h"
 #include "core/OvComPortRegistry.h"
@@ -11,18 +9,7 @@
 #include "framework/KvAppNotifier.h"
 #include "sim/port/OvSimPort.h"
 
-std::vector<TOvComPortFake*> TOvTestApp::sFakes;
-std::string TOvTestApp::sOpenFailure;
-
 TOvTestApp::TOvTestApp(bool create) {
-  sFakes.clear();
-  sOpenFailure.clear();
-  TOvComPortRegistry::RegisterPrefix(kFakePrefix, [] {
-    auto port = std::make_unique<TOvComPortFake>();
-    port->SetOpenFailure(sOpenFailure);
-    sFakes.push_back(port.get());
-    return std::unique_ptr<TOvComPort>(std::move(port));
-  });
   OvRegisterSimPort();
   if (create) Create();
 }
@@ -30,10 +17,7 @@ TOvTestApp::TOvTestApp(bool create) {
 TOvTestApp::~TOvTestApp() {
   Destroy();
   RestorePrompt();
-  TOvComPortRegistry::Unregister(kFakePrefix);
   TKvApp::ResetCmdLine();
-  sFakes.clear();
-  sOpenFailure.clear();
 }
 
 void TOvTestApp::Create(const std::string& cmdLine) {
@@ -72,15 +56,11 @@ TOvAppFiles TOvTestApp::Files() const {
           QString::fromStdString(fDir.Path("app.log"))};
 }
 
-void TOvTestApp::SetOpenFailure(const std::string& reason) {
-  sOpenFailure = reason;
-}
-
 bool TOvTestApp::ConnectFake() {
-  Settings().SerialPort().SetPortName(kFakePort);
-  const size_t made = sFakes.size();
+  Settings().SerialPort().SetPortName(TOvTestFakePorts::kBeacon);
+  const size_t made = fPorts.Made();
   fApp->CommsConnect();
-  if (sFakes.size() == made || !fApp->ComPort()->Connected()) return false;
+  if (fPorts.Made() == made || !fApp->ComPort()->Connected()) return false;
   Port().ClearWrites();
   return true;
 }
@@ -90,11 +70,6 @@ bool TOvTestApp::ConnectSim(const TOvSimConfig& config) {
   Settings().SerialPort().SetPortName(kOvSimPortName);
   fApp->CommsConnect();
   return OvWaitFor([this] { return fApp->BeaconValid(); });
-}
-
-TOvComPortFake& TOvTestApp::Port() {
-  if (sFakes.empty()) throw std::logic_error("no in-memory port has been opened");
-  return *sFakes.back();
 }
 
 std::vector<std::vector<uint8_t>> TOvTestApp::TakeSent() {

@@ -12,6 +12,7 @@
 #include "core/OvApp.h"
 #include "core/OvComPortFake.h"
 #include "sim/OvSimBeacon.h"
+#include "support/TestFakePorts.h"
 #include "support/TestLines.h"
 #include "support/TestTempDir.h"
 #include "util/KvPrompt.h"
@@ -20,10 +21,6 @@ class TOvSettings;
 
 class TOvTestApp : public TKvPrompt {
  public:
-  // The in-memory ports are offered under this prefix while the harness lives.
-  static constexpr const char* kFakePrefix = "fake:";
-  static constexpr const char* kFakePort = "fake:beacon";
-
   // With `create` the application object is made at once (command line "orvanetools").
   explicit TOvTestApp(bool create = true);
   ~TOvTestApp() override;
@@ -43,7 +40,7 @@ class TOvTestApp : public TKvPrompt {
   const TTestTempDir& Dir() const { return fDir; }
 
   // Every in-memory port opened from now on fails to open with this reason (empty: opens).
-  void SetOpenFailure(const std::string& reason);
+  void SetOpenFailure(const std::string& reason) { fPorts.SetOpenFailure(reason); }
   // Opens the in-memory port "fake:beacon" and forgets what was written; false if it did not
   // open.
   bool ConnectFake();
@@ -51,10 +48,9 @@ class TOvTestApp : public TKvPrompt {
   // beacon's information and settings have been read.
   bool ConnectSim(const TOvSimConfig& config = TOvSimConfig());
   // The last in-memory port opened.
-  TOvComPortFake& Port();
-  bool HasPort() const { return !sFakes.empty(); }
+  TOvComPortFake& Port() { return fPorts.Last(); }
   // How many in-memory ports have been made (one per open attempt).
-  size_t PortsMade() const { return sFakes.size(); }
+  size_t PortsMade() const { return fPorts.Made(); }
 
   // Characters arriving from the beacon, as they are.
   void Feed(const std::string& text) { Port().Feed(text); }
@@ -76,13 +72,10 @@ class TOvTestApp : public TKvPrompt {
 
  private:
   TTestTempDir fDir;
+  TOvTestFakePorts fPorts;
   std::unique_ptr<TOvApp> fApp;
   void RestorePrompt();
 
   TKvPrompt* fPreviousPrompt = nullptr;
   bool fPromptInstalled = false;
-
-  // Every in-memory port made (the port switch owns them), and the failure given to new ones.
-  static std::vector<TOvComPortFake*> sFakes;
-  static std::string sOpenFailure;
 };

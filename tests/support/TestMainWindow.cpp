@@ -1,6 +1,7 @@
 #include "TestMainWindow.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -26,7 +27,7 @@ TOvAppFiles OvMainWindowTest::Files() const {
 }
 
 void OvMainWindowTest::CreateWindow(const std::string& cmdLine, QSize size) {
-  TKvApp::SetCmdLine(QString::fromStdString(cmdLine));
+  if (!cmdLine.empty()) TKvApp::SetCmdLine(QString::fromStdString(cmdLine));
   fWindow = std::make_unique<TOvMainFrm>(Files());
   if (size.isValid()) fWindow->resize(size);
   fWindow->show();

@@ -22,9 +22,10 @@ class OvMainWindowTest : public ::testing::Test {
 
   // The INI and log files in the test's folder.
   TOvAppFiles Files() const;
-  // Makes and shows the window with the command line `cmdLine`, at `size` when it is valid,
-  // and waits until the start-up work it queued (binding, the stored port's connect) has run.
-  void CreateWindow(const std::string& cmdLine = "orvanetools", QSize size = QSize());
+  // Makes and shows the window (with the command line `cmdLine` when one is given, at `size`
+  // when it is valid) and waits until the start-up work it queued (binding, the stored port's
+  // connect) has run.
+  void CreateWindow(const std::string& cmdLine = std::string(), QSize size = QSize());
   // Types a port name into the list, as the operator does for a device that is not listed.
   void TypePort(const QString& name);
   // Types `name` and presses Open.

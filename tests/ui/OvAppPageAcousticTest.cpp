@@ -14,7 +14,7 @@
 #include <QTest>
 #include <memory>
 
-#include "OvAcousticTestApp.h"
+#include "OvAcousticTestSupport.h"
 #include "UiTestUtil.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvAcousticClock.h"
@@ -84,7 +84,7 @@ class OvAppPageAcousticTest : public ::testing::Test {
     return Cell(id, TOvAppPageAcoustic::colAge)->background() != QBrush();
   }
 
-  TOvAcousticTestApp fApp;
+  TOvTestApp fApp;
   TOvAcousticClockStepped fClock;
   TOvToneRecorder fTones;
   std::unique_ptr<TOvAppPageAcoustic> fPage;
@@ -516,7 +516,7 @@ TEST_F(OvAppPageAcousticTest, EchoBatchSendsThePayloadAsItIsAtEachRequest) {
 // ---- End to end on the virtual beacon ---------------------------------------------------------
 
 TEST(OvAppPageAcousticSimTest, BatchPingAndEchoOnTheVirtualBeacon) {
-  TOvAcousticTestApp app;
+  TOvTestApp app;
   TOvToneRecorder tones;
   std::unique_ptr<TOvAppPageAcoustic> page(OvCreatePage<TOvAppPageAcoustic>());
   page->Tones().SetOutput(&tones);
@@ -530,8 +530,7 @@ TEST(OvAppPageAcousticSimTest, BatchPingAndEchoOnTheVirtualBeacon) {
   settings.SetBeaconBatchInterval(0.1);
   settings.SetBeaconBatchRepeat(false);
   page->BatchStart(BATCH_PING);
-  ASSERT_TRUE(
-      TOvAcousticTestApp::WaitUntil([&] { return page->BatchMode() == BATCH_NONE; }, 30000));
+  ASSERT_TRUE(OvWaitFor([&] { return page->BatchMode() == BATCH_NONE; }, 30000));
   std::array<double, 16> firstRange{};
   for (int id = 2; id <= 6; ++id) {
     const TOvBeaconState& state = page->BeaconState(id);
@@ -555,7 +554,7 @@ TEST(OvAppPageAcousticSimTest, BatchPingAndEchoOnTheVirtualBeacon) {
   settings.SetBeaconBatchRepeat(true);
   page->BatchStart(BATCH_PING);
   int changed = 0;
-  ASSERT_TRUE(TOvAcousticTestApp::WaitUntil(
+  ASSERT_TRUE(OvWaitFor(
       [&] {
         changed = 0;
         for (int id = 2; id <= 6; ++id)
@@ -566,12 +565,12 @@ TEST(OvAppPageAcousticSimTest, BatchPingAndEchoOnTheVirtualBeacon) {
   EXPECT_NE(page->BatchMode(), BATCH_NONE);
   page->BatchStop();
   // The request in flight is answered; the local beacon is free again.
-  ASSERT_TRUE(TOvAcousticTestApp::WaitUntil([&] { return !OvSimPortBeacon()->XcvrBusy(); }, 10000));
+  ASSERT_TRUE(OvWaitFor([&] { return !OvSimPortBeacon()->XcvrBusy(); }, 10000));
 
   // ECHO comes back with the payload.
   page->uEchoPayloadEdit->setText(QStringLiteral("Hello beacon"));
   page->EchoSendPayload(4);
-  ASSERT_TRUE(TOvAcousticTestApp::WaitUntil(
+  ASSERT_TRUE(OvWaitFor(
       [&] { return page->BeaconState(4).Text[0].rfind("ECHO Responded", 0) == 0; }, 10000))
       << page->BeaconState(4).Text[0];
   EXPECT_EQ(page->BeaconState(4).Text[0], "ECHO Responded \"Hello beacon\", ECHO_RESP = OK");

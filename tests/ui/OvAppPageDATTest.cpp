@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "OvAcousticTestApp.h"
+#include "OvAcousticTestSupport.h"
 #include "UiTestUtil.h"
 
 namespace {
@@ -40,7 +40,7 @@ class OvAppPageDATTest : public ::testing::Test {
            !fPage->uSendRepeatChk->isEnabled() && !fPage->uSendRepeatInterval->isEnabled();
   }
 
-  TOvAcousticTestApp fApp;
+  TOvTestApp fApp;
   std::unique_ptr<TOvAppPageDAT> fPage;
 };
 
@@ -166,8 +166,7 @@ TEST_F(OvAppPageDATTest, RepeatSendsTheCurrentControlsAtEachTick) {
   fPage->uSendDataEdit->setText(QStringLiteral("a"));
   fPage->uSendBtn->click();
   fPage->uSendDataEdit->setText(QStringLiteral("b"));
-  ASSERT_TRUE(
-      TOvAcousticTestApp::WaitUntil([this] { return fApp.Port().Writes().size() >= 2; }, 3000));
+  ASSERT_TRUE(OvWaitFor([this] { return fApp.Port().Writes().size() >= 2; }, 3000));
   const auto sent = fApp.TakeSent();
   EXPECT_EQ(sent[0].back(), 'a');
   EXPECT_EQ(sent[1].back(), 'b');
@@ -235,14 +234,14 @@ TEST_F(OvAppPageDATTest, PageFreedBeforeTheProcessorLeavesNoHandler) {
 }
 
 TEST(OvAppPageDATSimTest, PacketsGoOutAndComeBackOnTheVirtualBeacon) {
-  TOvAcousticTestApp app;
+  TOvTestApp app;
   std::unique_ptr<TOvAppPageDAT> page(OvCreatePage<TOvAppPageDAT>());
   ASSERT_TRUE(app.ConnectSim());
   page->uSendDestIdCmb->setCurrentIndex(3);
   page->uSendMsgTypeCmb->setCurrentIndex(2);  // "Request Back": the remote answers with its queue
   page->uSendDataEdit->setText(QStringLiteral("ping data"));
   page->uSendBtn->click();
-  ASSERT_TRUE(TOvAcousticTestApp::WaitUntil(
+  ASSERT_TRUE(OvWaitFor(
       [&] { return page->uReceiveDataLenLbl->text() != QStringLiteral("0 Bytes"); }, 10000));
   EXPECT_FALSE(page->uReceiveDataEdit->text().isEmpty());
   EXPECT_TRUE(app.Boxes.empty());
@@ -250,7 +249,7 @@ TEST(OvAppPageDATSimTest, PacketsGoOutAndComeBackOnTheVirtualBeacon) {
   page->uQueueDataEdit->setText(QStringLiteral("queued"));
   page->uQueueSetBtn->click();
   page->uQueueStatusBtn->click();
-  ASSERT_TRUE(TOvAcousticTestApp::WaitUntil([&] { return app.Boxes.size() >= 2; }, 5000));
+  ASSERT_TRUE(OvWaitFor([&] { return app.Boxes.size() >= 2; }, 5000));
   EXPECT_EQ(app.Boxes[0], "Info|DAT queue set.");
   EXPECT_EQ(app.Boxes[1], "Info|DAT queue currently contains 6 bytes.");
   page->FormDestroy();

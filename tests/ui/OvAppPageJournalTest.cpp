@@ -18,9 +18,10 @@
 
 #include "UiTestUtil.h"
 #include "framework/KvAppLog.h"
+#include "support/TestTempDir.h"
+#include "support/TestWait.h"
 #include "ui/OvJournalModel.h"
 #include "util/KvPrompt.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ class OvAppPageJournalTest : public ::testing::Test {
   void AddMany(int count) {
     for (int i = 0; i < count; ++i) Add(JRNL_RX, {"Received SYS_ALIVE command", "note"});
   }
-  // Lets the page take its pending rows, as it does once per frame.
+  // Lets the page take its pending rows, as it does once per frame, and the view follow.
   void Settle() {
-    QTest::qWait(TOvAppPageJournal::kFlushIntervalMs * 2);
-    ASSERT_FALSE(Model()->FlushPending());
+    ASSERT_TRUE(OvWaitFor([&] { return !Model()->FlushPending(); })) << "no flush came";
+    ASSERT_TRUE(OvWaitForQueued());
   }
   TOvJournalModel* Model() const { return fPage->Journal(); }
   QString Cell(int row, int column) const {

@@ -275,7 +275,7 @@ TEST_F(OvAppPageSettingsTest, SaveAndLoadABeaconFileRoundTrip) {
   record.ComNetTcpPort = 9000;  // no control: passes through
   record.EnvPressureOffset = 0.0125;
   Show(record);
-  fFile = fDir.filePath("one.beacon");
+  fFile = FilePath("one.beacon");
   Type("uXcvrResponseTimeEdt", "25");
   Click(fPage->uSettingsSaveBtn);
   ASSERT_EQ(fFileDialogs, (std::vector<bool>{true}));
@@ -295,7 +295,7 @@ TEST_F(OvAppPageSettingsTest, SaveAndLoadABeaconFileRoundTrip) {
 
   // A file that is not there leaves the record, but the page counts as changed.
   ReadBack(BeaconRecord());
-  fFile = fDir.filePath("missing.beacon");
+  fFile = FilePath("missing.beacon");
   Click(fPage->uSettingsLoadBtn);
   EXPECT_EQ(fApp->BeaconSettings(), BeaconRecord());
   EXPECT_TRUE(fPage->SettingsChanged());
@@ -430,7 +430,7 @@ TEST_F(OvAppPageSettingsTest, AFileThatCannotBeWrittenIsReported) {
   TPromptRecorder prompt;
   TKvPrompt* previous = KvSetPrompt(&prompt);
   Show(BeaconRecord());
-  fFile = fDir.filePath("no/such/folder/one.beacon");
+  fFile = FilePath("no/such/folder/one.beacon");
   Click(fPage->uSettingsSaveBtn);
   KvSetPrompt(previous);
   ASSERT_EQ(prompt.Texts.size(), 1u);

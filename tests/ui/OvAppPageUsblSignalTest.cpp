@@ -361,7 +361,8 @@ TEST_F(OvAppPageUsblSignalTest, HistoryIsCappedAndAHiddenPageCatchesUpWhenShown)
 }
 
 TEST_F(OvAppPageUsblSignalTest, BaselineChartRedrawsAtMostOncePerRefreshInterval) {
-  // A report after a quiet interval is drawn at once.
+  // A report after a quiet interval is drawn at once. The quiet interval is what is tested, so
+  // the time passes on purpose; a slower machine only makes it longer.
   QTest::qWait(TOvAppPageUsblSignal::kBaselineRefreshMs + 50);
   Receive(OvUsblReportLine(Report(20, 100)));
   EXPECT_FALSE(fPage->BaselineChartPending());
@@ -373,8 +374,8 @@ TEST_F(OvAppPageUsblSignalTest, BaselineChartRedrawsAtMostOncePerRefreshInterval
   EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
   EXPECT_EQ(fPage->BaselineHistory(0).Count(), 3);
   EXPECT_EQ(fPage->fMagnitudeSeries->count(), 40);
-  QTest::qWait(TOvAppPageUsblSignal::kBaselineRefreshMs + 100);
-  EXPECT_FALSE(fPage->BaselineChartPending());
+  ASSERT_TRUE(OvWaitFor([&] { return !fPage->BaselineChartPending(); }))
+      << "the refresh never came";
   EXPECT_EQ(fPage->BaselineSeries(0)->count(), 3);
 }
 

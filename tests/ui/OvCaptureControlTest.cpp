@@ -26,47 +26,34 @@
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestMainWindow.h"
+#include "ui/OvAppPageJournal.h"
 #include "ui/OvDropDownCombo.h"
+#include "ui/OvJournalModel.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvPromptBox.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
 constexpr int kWaitMs = 5000;
 
-class OvCaptureControlTest : public ::testing::Test {
+class OvCaptureControlTest : public OvMainWindowTest {
  protected:
-  void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    OvRegisterSimPort();
-    OvSimPortReset(OvSimPortDefaultConfig());
-  }
-  void TearDown() override {
-    fWindow.reset();
-    TKvApp::ResetCmdLine();
-  }
-
   void CreateWindow() {
-    fWindow = std::make_unique<TOvMainFrm>(
-        TOvAppFiles{QString::fromStdString(fDir.Path("orvanetools.ini")),
-                    QString::fromStdString(fDir.Path("orvanetools.log"))});
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    QTest::qWait(20);  // the binding and the connect queued at start
+    OvMainWindowTest::CreateWindow();
     fWindow->Prompt()->CloseAll();
     fControl = fWindow->findChild<TOvCaptureControl*>();
     ASSERT_NE(fControl, nullptr);
   }
-  std::vector<bool> VisibleTabs() const {
-    std::vector<bool> visible;
-    for (int tab = 0; tab < fWindow->uTabPages->count(); ++tab)
-      visible.push_back(fWindow->uTabPages->isTabVisible(tab));
-    return visible;
+  // Counts the STATUS replies the program receives from now on.
+  void CountStatusReplies() {
+    OvApp->CmdProc()->RegisterHandler(EOvCmdId::STATUS_STATE,
+                                      {this, &OvCaptureControlTest::StatusReceived});
   }
+  void StatusReceived(const TOvCmdProcExecuteParams&) { ++fStatusReplies; }
 
-  TTestTempDir fDir;
-  std::unique_ptr<TOvMainFrm> fWindow;
+  int fStatusReplies = 0;
+
   TOvCaptureControl* fControl = nullptr;
 };
 
@@ -91,14 +78,10 @@ TEST_F(OvCaptureControlTest, RecordASessionCloseAndReplayIt) {
   ASSERT_TRUE(fControl->Recording());
   EXPECT_TRUE(fControl->uCaptureRecordBtn->isChecked());
 
-  QLineEdit* edit = fWindow->uCommsPortCombo->lineEdit();
-  edit->selectAll();
-  QTest::keyClicks(edit, QStringLiteral("SIM"));
-  QTest::keyClick(edit, Qt::Key_Return);
-  fWindow->uCommsOpenBtn->click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return OvApp->BeaconValid(); }, kWaitMs));
+  ConnectSim();
+  CountStatusReplies();
   OvApp->CmdMsgTxAhrsState();
-  QTest::qWait(200);
+  ASSERT_TRUE(OvWaitFor([&] { return fStatusReplies > 0; })) << "the beacon's answer";
   const std::vector<bool> liveTabs = VisibleTabs();
   const uint32_t serial = OvApp->BeaconInfo().Hardware.SerialNumber;
   SaveScreenshot(fWindow.get(), "capture_recording");
@@ -122,8 +105,8 @@ TEST_F(OvCaptureControlTest, RecordASessionCloseAndReplayIt) {
   ASSERT_TRUE(OvApp->ComPort()->Connected());
   EXPECT_EQ(fWindow->uCommsPortCombo->currentText(),
             QStringLiteral("replay:") + file + QStringLiteral("?speed=max"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return OvApp->BeaconValid(); }, kWaitMs));
-  QTest::qWait(40);
+  ASSERT_TRUE(OvWaitFor([&] { return OvApp->BeaconValid() && VisibleTabs() == liveTabs; }))
+      << "the replayed session shows the pages the live one showed";
   EXPECT_EQ(VisibleTabs(), liveTabs);
   EXPECT_EQ(OvApp->BeaconInfo().Hardware.SerialNumber, serial);
   EXPECT_TRUE(fWindow->uCommsOpenBtn->isChecked());

@@ -179,7 +179,7 @@ TEST_F(OvFixNavTest, ExportsWriteTheTracksOrSayWhyNot) {
   };
   bar->ShowError = [&](QWidget*, const QString& text) { errors << text; };
 
-  chosen = fDir.filePath("tracks.gpx");
+  chosen = FilePath("tracks.gpx");
   bar->uFixExportGpxClick();
   QFile gpx(chosen);
   ASSERT_TRUE(gpx.open(QIODevice::ReadOnly));
@@ -187,7 +187,7 @@ TEST_F(OvFixNavTest, ExportsWriteTheTracksOrSayWhyNot) {
   EXPECT_TRUE(gpxText.contains("<name>Beacon 3</name>"));
   EXPECT_EQ(gpxText.count("<trkpt "), 1);
 
-  chosen = fDir.filePath("tracks.csv");
+  chosen = FilePath("tracks.csv");
   bar->uFixExportCsvClick();
   QFile csv(chosen);
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -202,7 +202,7 @@ TEST_F(OvFixNavTest, ExportsWriteTheTracksOrSayWhyNot) {
   EXPECT_TRUE(errors.isEmpty());
 
   // A folder that does not exist: the operator is told, nothing is written.
-  chosen = fDir.filePath("missing/tracks.gpx");
+  chosen = FilePath("missing/tracks.gpx");
   bar->uFixExportGpxClick();
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].startsWith("The tracks could not be written to \"" + chosen + "\": "));

@@ -18,50 +18,27 @@
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
+#include "support/TestFakePorts.h"
 #include "support/TestLines.h"
+#include "support/TestMainWindow.h"
 #include "ui/OvMainFrm.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
 constexpr int kWaitMs = 5000;
 enum { tabJournal, tabSettings, tabStatus };
 
-class OvMainFrmLinkTest : public ::testing::Test {
+class OvMainFrmLinkTest : public OvMainWindowTest {
  protected:
-  void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    sPort = nullptr;
-    TOvComPortRegistry::RegisterPrefix("linkfake:", [] {
-      auto port = std::make_unique<TOvComPortFake>();
-      port->SetOpenFailure(sOpenFailure);
-      sPort = port.get();
-      return std::unique_ptr<TOvComPort>(std::move(port));
-    });
-  }
-  void TearDown() override {
-    fWindow.reset();
-    TOvComPortRegistry::Unregister("linkfake:");
-    TKvApp::ResetCmdLine();
-    sOpenFailure.clear();
-  }
-  void CreateWindow(const std::string& cmdLine = "orvanetools") {
-    TKvApp::SetCmdLine(QString::fromStdString(cmdLine));
-    fWindow =
-        std::make_unique<TOvMainFrm>(TOvAppFiles{QString::fromStdString(fDir.Path("app.ini")),
-                                                 QString::fromStdString(fDir.Path("app.log"))});
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-  }
   // Opens the fake beacon and lets it answer with its identity and settings.
   void ConnectBeacon() {
-    OvApp->Settings()->ChoosePort("linkfake:beacon");
+    OvApp->Settings()->ChoosePort(TOvTestFakePorts::kBeacon);
     fWindow->uCommsOpenBtn->click();
-    ASSERT_NE(sPort, nullptr);
+    ASSERT_EQ(fPorts.Made(), 1u);
     TOvTestBytes info(0x02), settings(0x15);
     info.Raw(std::vector<uint8_t>(38, 0));
     settings.Raw(std::vector<uint8_t>(110, 0));
-    sPort->Feed(OvTestLine(info) + "\r\n" + OvTestLine(settings) + "\r\n");
+    fPorts.Last().Feed(OvTestLine(info) + "\r\n" + OvTestLine(settings) + "\r\n");
     ASSERT_TRUE(QTest::qWaitFor([] { return OvApp->BeaconValid(); }, kWaitMs));
   }
   int LogLinesWith(const QString& text) const {
@@ -74,10 +51,7 @@ class OvMainFrmLinkTest : public ::testing::Test {
            fWindow->uTabPages->isTabVisible(tabStatus);
   }
 
-  TTestTempDir fDir;
-  std::unique_ptr<TOvMainFrm> fWindow;
-  static inline TOvComPortFake* sPort = nullptr;
-  static inline std::string sOpenFailure;
+  TOvTestFakePorts fPorts;
 };
 
 TEST_F(OvMainFrmLinkTest, AnUnplugKeepsThePagesAndSaysTheLinkIsDown) {
@@ -87,13 +61,13 @@ TEST_F(OvMainFrmLinkTest, AnUnplugKeepsThePagesAndSaysTheLinkIsDown) {
   ASSERT_EQ(label, fWindow->uLinkStateLbl);
   EXPECT_EQ(label->text(), "Link: closed");
   ConnectBeacon();
-  EXPECT_EQ(label->text(), "Link: open on linkfake:beacon at 9600 baud");
+  EXPECT_EQ(label->text(), "Link: open on fake:beacon at 9600 baud");
   EXPECT_TRUE(PagesShown());
 
-  sOpenFailure = "No such device";
-  sPort->Fail("Input/output error");
+  fPorts.SetOpenFailure("No such device");
+  fPorts.Last().Fail("Input/output error");
   ASSERT_TRUE(QTest::qWaitFor([] { return OvApp->Reconnecting(); }, kWaitMs));
-  EXPECT_EQ(label->text(), "Link: down, waiting for linkfake:beacon to return");
+  EXPECT_EQ(label->text(), "Link: down, waiting for fake:beacon to return");
   EXPECT_TRUE(PagesShown()) << "the pages keep their last readings";
   EXPECT_TRUE(fWindow->uCommsCloseBtn->isChecked());
   EXPECT_EQ(LogLinesWith("has failed and has been closed (Input/output error)"), 1);

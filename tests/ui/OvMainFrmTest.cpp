@@ -27,6 +27,7 @@
 #include "framework/KvApp.h"
 #include "messages/OvCmdMsgAcoTx.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestMainWindow.h"
 #include "ui/OvAppPageJournal.h"
 #include "ui/OvCaptureControl.h"
 #include "ui/OvDropDownCombo.h"
@@ -37,7 +38,6 @@
 #include "ui/OvSignalClose.h"
 #include "ui/OvWindowPlacement.h"
 #include "util/KvIniFile.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
@@ -46,47 +46,14 @@ const char* const kTabs[] = {"Journal", "Settings", "Status", "Acoustic", "Data 
                              "Usbl",    "Fix"};
 enum { tabJournal, tabSettings, tabStatus, tabAcoustic, tabData, tabUsbl, tabFix };
 
-class OvMainFrmTest : public ::testing::Test {
+class OvMainFrmTest : public OvMainWindowTest {
  protected:
-  void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    OvRegisterSimPort();
-    OvSimPortReset(OvSimPortDefaultConfig());
-  }
-  void TearDown() override {
-    fWindow.reset();
-    TKvApp::ResetCmdLine();
-  }
-
-  TOvAppFiles Files() const {
-    return {QString::fromStdString(fDir.Path("orvanetools.ini")),
-            QString::fromStdString(fDir.Path("orvanetools.log"))};
-  }
-  void CreateWindow() {
-    fWindow = std::make_unique<TOvMainFrm>(Files());
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    QTest::qWait(20);  // the connect queued at start
-  }
-  // Types a port name into the list, as the operator does for a device that is not listed.
-  void TypePort(const QString& name) {
-    QLineEdit* edit = fWindow->uCommsPortCombo->lineEdit();
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
   void ConnectSim() {
-    TypePort(QStringLiteral("SIM"));
-    fWindow->uCommsOpenBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return OvApp->BeaconValid(); }, kWaitMs));
-    QTest::qWait(40);  // the journal's next frame
+    OvMainWindowTest::ConnectSim();
+    ASSERT_TRUE(OvWaitFor([this] { return !Journal()->FlushPending(); }))
+        << "the journal did not take the connection's entries";
   }
   bool TabVisible(int tab) const { return fWindow->uTabPages->isTabVisible(tab); }
-  std::vector<bool> VisibleTabs() const {
-    std::vector<bool> visible;
-    for (int tab = 0; tab < fWindow->uTabPages->count(); ++tab) visible.push_back(TabVisible(tab));
-    return visible;
-  }
   TOvJournalModel* Journal() const { return fWindow->fFormJournal->Journal(); }
   std::vector<std::string> JournalCaptions() const {
     std::vector<std::string> captions;
@@ -110,9 +77,6 @@ class OvMainFrmTest : public ::testing::Test {
         },
         kWaitMs));
   }
-
-  TTestTempDir fDir;
-  std::unique_ptr<TOvMainFrm> fWindow;
 };
 
 }  // namespace
@@ -160,7 +124,8 @@ TEST_F(OvMainFrmTest, StartsWithoutIniFileOnTheJournalAlone) {
 
   // Trying again while the box is open journals again but does not stack a second box.
   fWindow->uCommsOpenBtn->click();
-  QTest::qWait(40);
+  ASSERT_TRUE(OvWaitFor([&] { return Journal()->rowCount() >= 4; }));
+  ASSERT_TRUE(OvWaitForQueued());  // a second box, if one were queued, would be open now
   EXPECT_EQ(Journal()->rowCount(), 4);
   EXPECT_EQ(fWindow->Prompt()->OpenBoxes().size(), 1);
   EXPECT_TRUE(fWindow->uCommsCloseBtn->isChecked());
@@ -354,7 +319,7 @@ TEST_F(OvMainFrmTest, ClosingSavesThePlacementAndTheNextStartRestoresIt) {
   fWindow->uCommsBaudCombo->setCurrentText("9600");
   const QRect placed(20, 30, 700, 450);
   fWindow->setGeometry(placed);
-  QTest::qWait(20);
+  ASSERT_TRUE(OvWaitFor([&] { return TOvWindowPlacement(fWindow.get()).NormalRect() == placed; }));
   fWindow->close();
   fWindow.reset();
 
@@ -398,7 +363,7 @@ TEST_F(OvMainFrmTest, MaximisedWindowKeepsItsNormalRectangleUnderneath) {
   fWindow->Prompt()->CloseAll();
   const QRect normal(40, 50, 680, 420);
   fWindow->setGeometry(normal);
-  QTest::qWait(20);
+  ASSERT_TRUE(OvWaitFor([&] { return TOvWindowPlacement(fWindow.get()).NormalRect() == normal; }));
   fWindow->showMaximized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return fWindow->isMaximized(); }, kWaitMs));
   fWindow.reset();

@@ -19,14 +19,12 @@
 #include "core/OvApp.h"
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestMainWindow.h"
 #include "ui/OvAppPageManager.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
-#include "support/TestTempDir.h"
 
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 // Inside a scroll area (its content scrolls) or a part of a compound control (the line edit of
 // a combo box, the header of a grid, the scroll buttons of a tab bar), which that control
@@ -78,32 +76,14 @@ void SettleLayouts() {
   }
 }
 
-class OvMainLayoutTest : public ::testing::Test {
+class OvMainLayoutTest : public OvMainWindowTest {
  protected:
   void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    OvRegisterSimPort();
-    OvSimPortReset(OvSimPortDefaultConfig());
-    fWindow = std::make_unique<TOvMainFrm>(
-        TOvAppFiles{QString::fromStdString(fDir.Path("orvanetools.ini")),
-                    QString::fromStdString(fDir.Path("orvanetools.log"))});
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    OvMainWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CreateWindow());
     // On the virtual beacon, so that every page is shown with its live content.
-    QLineEdit* port = fWindow->uCommsPortCombo->lineEdit();
-    port->selectAll();
-    QTest::keyClicks(port, QStringLiteral("SIM"));
-    QTest::keyClick(port, Qt::Key_Return);
-    fWindow->uCommsOpenBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return OvApp && OvApp->BeaconValid(); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(ConnectSim());
   }
-  void TearDown() override {
-    fWindow.reset();
-    TKvApp::ResetCmdLine();
-  }
-
-  TTestTempDir fDir;
-  std::unique_ptr<TOvMainFrm> fWindow;
 };
 
 TEST_F(OvMainLayoutTest, EveryPageAtTheFirstSizeGivesEveryControlItsMinimum) {

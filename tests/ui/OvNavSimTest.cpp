@@ -24,6 +24,7 @@
 #include "nav/OvGeoRef.h"
 #include "nav/OvNmea.h"
 #include "nav/OvNmeaNav.h"
+#include "support/TestMainWindow.h"
 #include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageJournal.h"
 #include "ui/OvAppPageUsblFix.h"
@@ -32,7 +33,6 @@
 #include "ui/OvJournalModel.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvNavDialog.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
@@ -56,7 +56,9 @@ struct TListener {
   std::vector<std::string> Lines;
 };
 
-TEST(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
+using OvNavSim = OvMainWindowTest;
+
+TEST_F(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
   const QString program = QStringLiteral(OV_BINARY_DIR "/apps/orvane-beacon-sim/orvane-beacon-sim");
   if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "orvane-beacon-sim is not built";
   const int in = FreePort(), out = FreePort();
@@ -68,20 +70,12 @@ TEST(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, kWaitMs));
   const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
-  TTestTempDir dir;
-  TKvApp::SetCmdLine(
-      QStringLiteral("orvanetools /NAVIN=udp:%1 /NAVOUT=udp:127.0.0.1:%2").arg(in).arg(out));
-  auto window = std::make_unique<TOvMainFrm>(
-      TOvAppFiles{QString::fromStdString(dir.Path("orvanetools.ini")),
-                  QString::fromStdString(dir.Path("orvanetools.log"))});
-  window->resize(1200, 900);
-  window->show();
-  QLineEdit* edit = window->uCommsPortCombo->lineEdit();
-  edit->selectAll();
-  QTest::keyClicks(edit, device);
-  QTest::keyClick(edit, Qt::Key_Return);
-  window->uCommsOpenBtn->click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return OvApp && OvApp->BeaconValid(); }, kWaitMs));
+  CreateWindow("orvanetools /NAVIN=udp:" + std::to_string(in) +
+                   " /NAVOUT=udp:127.0.0.1:" + std::to_string(out),
+               QSize(1200, 900));
+  OpenPort(device);
+  ASSERT_TRUE(OvWaitFor([] { return OvApp && OvApp->BeaconValid(); }));
+  TOvMainFrm* window = fWindow.get();
   TOvNavigator* nav = OvApp->Navigator();
   ASSERT_TRUE(QTest::qWaitFor([&] { return nav->Reference().Known; }, kWaitMs));
 
@@ -159,7 +153,7 @@ TEST(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
   EXPECT_EQ(dialog->uNavOutputEdt->text(), QStringLiteral("udp:127.0.0.1:%1").arg(out));
   dialog->reject();
 
-  window.reset();
+  fWindow.reset();
   TKvApp::ResetCmdLine();
   sim.terminate();
   ASSERT_TRUE(sim.waitForFinished(5000));

@@ -150,7 +150,7 @@ TEST_F(OvAppPageSettingsTest, UnaskedSettingsKeepWhatThePageShowsAndSaySo) {
   ReceiveSettings(BeaconRecord());
   TOvCmdSettings loaded = BeaconRecord();
   loaded.XcvrRangeTmo = 2000;
-  fFile = fDir.filePath("loaded.beacon");
+  fFile = FilePath("loaded.beacon");
   ASSERT_TRUE(loaded.ToIniFile(fFile.toStdString()));
   Click(fPage->uSettingsLoadBtn);
   Type("uEnvSalinityEdt", "35.3");
@@ -179,7 +179,7 @@ TEST_F(OvAppPageSettingsTest, UnaskedSettingsKeepWhatThePageShowsAndSaySo) {
 }
 
 TEST_F(OvAppPageSettingsTest, ALoadedFileNamesWhatDidNotFitAndApplyWaitsForAChoice) {
-  fFile = fDir.filePath("odd.beacon");
+  fFile = FilePath("odd.beacon");
   QFile file(fFile);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(

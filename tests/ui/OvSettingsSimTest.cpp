@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestApp.h"
 #include "ui/OvAppPageSettings.h"
 #include "ui/OvAppPageStatus.h"
 #include "ui/OvStatusValueEdit.h"
@@ -29,12 +29,8 @@ constexpr int kWaitMs = 5000;
 class OvSettingsSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fDir.isValid()) << fDir.errorString().toStdString();
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    OvRegisterSimPort();
-    OvSimPortReset(OvSimPortDefaultConfig());
-    fApp =
-        std::make_unique<TOvApp>(TOvAppFiles{fDir.filePath("sim.ini"), fDir.filePath("sim.log")});
+    fHarness = std::make_unique<TOvTestApp>();
+    fApp = &fHarness->App();
     fSettingsPage.reset(OvCreatePage<TOvAppPageSettings>());
     fStatusPage.reset(OvCreatePage<TOvAppPageStatus>());
     for (QWidget* page :
@@ -42,9 +38,7 @@ class OvSettingsSimTest : public ::testing::Test {
       page->resize(900, 700);
       page->show();
     }
-    fApp->Settings()->SerialPort().SetPortName("SIM");
-    fApp->CommsConnect();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return fApp->BeaconValid(); }, kWaitMs));
+    ASSERT_TRUE(fHarness->ConnectSim(OvSimPortDefaultConfig()));
   }
   void TearDown() override {
     fApp->CommsDisconnect();
@@ -52,15 +46,15 @@ class OvSettingsSimTest : public ::testing::Test {
     fStatusPage->FormDestroy();
     fSettingsPage.reset();
     fStatusPage.reset();
-    fApp.reset();
-    TKvApp::ResetCmdLine();
+    fApp = nullptr;
+    fHarness.reset();
   }
   TOvStatusValueEdit* Edit(const char* name) {
     return fSettingsPage->findChild<TOvStatusValueEdit*>(QLatin1String(name));
   }
 
-  QTemporaryDir fDir;
-  std::unique_ptr<TOvApp> fApp;
+  std::unique_ptr<TOvTestApp> fHarness;
+  TOvApp* fApp = nullptr;
   std::unique_ptr<TOvAppPageSettings> fSettingsPage;
   std::unique_ptr<TOvAppPageStatus> fStatusPage;
 };

@@ -1,45 +1,29 @@
 #include "OvSettingsTestApp.h"
 
-#include "core/OvComPortRegistry.h"
-#include "core/OvComPortSwitch.h"
 #include "core/OvSettings.h"
 #include "messages/OvCmdSettingsMsg.h"
-#include "util/KvHex.h"
-
-TOvComPortFake* TOvPageAppTest::sPort = nullptr;
-
-namespace {
-const char* const kBackend = "pagefake:";
-}
 
 void TOvPageAppTest::SetUp() {
-  ASSERT_TRUE(fDir.isValid());
-  sPort = nullptr;
-  TOvComPortRegistry::RegisterPrefix(kBackend, [] {
-    auto port = std::make_unique<TOvComPortFake>();
-    sPort = port.get();
-    return std::unique_ptr<TOvComPort>(std::move(port));
-  });
-  fApp = std::make_unique<TOvApp>(TOvAppFiles{fDir.filePath("app.ini"), fDir.filePath("app.log")});
-  fApp->Settings()->SerialPort().SetPortName(std::string(kBackend) + "beacon");
-  fApp->CommsConnect();
-  ASSERT_TRUE(fApp->ComPort()->Connected());
-  ASSERT_NE(sPort, nullptr);
-  sPort->ClearWrites();
+  fHarness = std::make_unique<TOvTestApp>();
+  fApp = &fHarness->App();
+  ASSERT_TRUE(fHarness->ConnectFake());
 }
 
 void TOvPageAppTest::TearDown() {
-  fApp.reset();
-  TOvComPortRegistry::Unregister(kBackend);
-  sPort = nullptr;
+  fApp = nullptr;
+  fHarness.reset();
 }
 
 TOvComPortFake& TOvPageAppTest::Port() {
-  return *sPort;
+  return fHarness->Port();
+}
+
+QString TOvPageAppTest::FilePath(const char* name) const {
+  return QString::fromStdString(fHarness->Dir().Path(name));
 }
 
 void TOvPageAppTest::Receive(const TOvTestBytes& bytes) {
-  Port().Feed(OvTestLine(bytes) + "\r\n");
+  fHarness->Receive(bytes);
 }
 
 std::vector<uint8_t> TOvPageAppTest::SettingsSetBytes(const TOvCmdSettings& settings) {
@@ -69,20 +53,7 @@ void TOvPageAppTest::ReceiveInfo(const TOvCmdInfo& info) {
 
 std::vector<std::vector<uint8_t>> TOvPageAppTest::Written() const {
   std::vector<std::vector<uint8_t>> out;
-  for (const std::string& line : sPort->Writes()) {
-    // "#" + hex digits + CRC (4 digits) + CR LF.
-    std::vector<uint8_t> bytes;
-    const size_t end = line.find_first_of("\r\n");
-    const std::string hex = line.substr(1, end - 1);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-      uint8_t hi = 0, lo = 0;
-      HexDigitValue(hex[i], hi);
-      HexDigitValue(hex[i + 1], lo);
-      bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
-    }
-    if (bytes.size() >= 2) bytes.resize(bytes.size() - 2);
-    out.push_back(bytes);
-  }
+  for (const std::string& line : fHarness->Port().Writes()) out.push_back(OvTestLineBytes(line));
   return out;
 }
 

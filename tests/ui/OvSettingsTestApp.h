@@ -1,11 +1,11 @@
 #pragma once
-// A fixture for the status and settings pages: the application object with its files in a
-// temporary folder, connected to an in-memory fake port, with helpers that build the beacon's
-// lines and read back the commands the program wrote.
+// A fixture for the status and settings pages: the application harness connected to its
+// in-memory port, with helpers that build the beacon's records and read back the commands the
+// program wrote.
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 #include "core/OvComPortFake.h"
 #include "messages/OvCmdInfo.h"
 #include "messages/OvCmdSettings.h"
-#include "support/TestLines.h"
+#include "support/TestApp.h"
 
 class TOvPageAppTest : public ::testing::Test {
  protected:
@@ -38,7 +38,9 @@ class TOvPageAppTest : public ::testing::Test {
   // The wire bytes of a SETTINGS_SET request carrying `settings`.
   static std::vector<uint8_t> SettingsSetBytes(const TOvCmdSettings& settings);
 
-  QTemporaryDir fDir;
-  std::unique_ptr<TOvApp> fApp;
-  static TOvComPortFake* sPort;
+  // A file in the test's folder.
+  QString FilePath(const char* name) const;
+
+  std::unique_ptr<TOvTestApp> fHarness;
+  TOvApp* fApp = nullptr;
 };

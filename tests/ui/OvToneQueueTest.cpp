@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <cstring>
 
-#include "OvAcousticTestApp.h"
+#include "OvAcousticTestSupport.h"
 #include "ui/OvAcousticClock.h"
 #include "ui/OvToneAudio.h"
 

@@ -16,40 +16,24 @@
 #include "core/OvApp.h"
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestMainWindow.h"
 #include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageUsblFix.h"
 #include "ui/OvAppPageUsblSignal.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvPlanPlot.h"
-#include "support/TestTempDir.h"
 
 namespace {
 
 constexpr int kWaitMs = 5000;
 
-class OvUsblPagesSimTest : public ::testing::Test {
+class OvUsblPagesSimTest : public OvMainWindowTest {
  protected:
   void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    OvRegisterSimPort();
-    OvSimPortReset(OvSimPortDefaultConfig());
-    fWindow = std::make_unique<TOvMainFrm>(
-        TOvAppFiles{QString::fromStdString(fDir.Path("orvanetools.ini")),
-                    QString::fromStdString(fDir.Path("orvanetools.log"))});
-    fWindow->resize(1200, 900);
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    QLineEdit* edit = fWindow->uCommsPortCombo->lineEdit();
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("SIM"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    fWindow->uCommsOpenBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return OvApp && OvApp->BeaconValid(); }, kWaitMs));
-  }
-  void TearDown() override {
-    fWindow.reset();
-    TKvApp::ResetCmdLine();
+    OvMainWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CreateWindow({}, QSize(1200, 900)));
+    ASSERT_NO_FATAL_FAILURE(ConnectSim());
   }
   // Pings a remote beacon and waits until its fix has reached the fix page.
   void Ping(int id, int track) {
@@ -60,9 +44,6 @@ class OvUsblPagesSimTest : public ::testing::Test {
         QTest::qWaitFor([&] { return fix->uFixPlot->Series(series).Count() >= track; }, kWaitMs))
         << "beacon " << id;
   }
-
-  TTestTempDir fDir;
-  std::unique_ptr<TOvMainFrm> fWindow;
 };
 
 TEST_F(OvUsblPagesSimTest, BothTabsShowAndUpdateLive) {
@@ -100,7 +81,12 @@ TEST_F(OvUsblPagesSimTest, BothTabsShowAndUpdateLive) {
   EXPECT_GE(usbl->BaselineHistory(0).Count(), 9);
   EXPECT_FALSE(usbl->Correlation().Magnitude.empty());
   tabs->setCurrentIndex(usblTab);
-  QTest::qWait(20);
+  // Drawn when shown: wait until the charts hold what the page took.
+  ASSERT_TRUE(OvWaitFor([&] {
+    return usbl->fMagnitudeSeries->count() ==
+               static_cast<int>(usbl->Correlation().Magnitude.size()) &&
+           usbl->BaselineSeries(0)->count() == usbl->BaselineHistory(0).Count();
+  }));
   EXPECT_EQ(usbl->fMagnitudeSeries->count(),
             static_cast<int>(usbl->Correlation().Magnitude.size()));
   EXPECT_EQ(usbl->BaselineSeries(0)->count(), usbl->BaselineHistory(0).Count());
