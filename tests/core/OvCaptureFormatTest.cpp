@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/OvCaptureFormat.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -280,9 +280,8 @@ TEST(CaptureReader, RawBeaconTextIsNoCapture) {
 
 class CaptureWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(fDir.isValid()) << fDir.errorString().toStdString(); }
-  std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
-  QTemporaryDir fDir;
+  std::string Path(const char* name) const { return fDir.Path(name); }
+  TTestTempDir fDir;
 };
 
 TEST_F(CaptureWriterTest, AppendsRecordingsAndMendsACutLastLine) {

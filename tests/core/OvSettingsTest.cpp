@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <QTemporaryDir>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "core/OvSettings.h"
+#include "support/TestTempDir.h"
 #include "util/KvIniFile.h"
 
 namespace {
 
 class OvSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(fDir.isValid()); }
-
-  QString IniPath() const { return fDir.filePath("tool.ini"); }
+  QString IniPath() const { return QString::fromStdString(fDir.Path("tool.ini")); }
   void WriteIni(const std::string& text) const {
     std::ofstream(IniPath().toStdString(), std::ios::binary) << text;
   }
@@ -29,7 +27,7 @@ class OvSettingsTest : public ::testing::Test {
     return settings;
   }
 
-  QTemporaryDir fDir;
+  TTestTempDir fDir;
 };
 
 TEST_F(OvSettingsTest, DefaultsWithoutAFile) {

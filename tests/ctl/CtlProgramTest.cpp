@@ -9,10 +9,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "CtlTestSupport.h"
 #include "messages/OvCmdSettingsFile.h"
+#include "support/TestTempDir.h"
 #include "util/KvIniFile.h"
 
 namespace {
@@ -31,7 +31,6 @@ class CtlProgramTest : public ::testing::Test {
   void SetUp() override {
     if (!QFileInfo(kCtl).isExecutable() || !QFileInfo(kSim).isExecutable())
       GTEST_SKIP() << "orvane-ctl or orvane-beacon-sim is not built";
-    ASSERT_TRUE(fDir.isValid());
   }
   void TearDown() override {
     if (fSim.state() != QProcess::NotRunning) {
@@ -44,12 +43,13 @@ class CtlProgramTest : public ::testing::Test {
   QString StartSim() {
     fSim.start(kSim, {"--traffic", "0", "--seed", "3"});
     if (!fSim.waitForStarted(5000)) return QString();
-    if (!WaitUntil([&] { return fSim.canReadLine(); }, 10000)) return QString();
+    if (!OvWaitFor([&] { return fSim.canReadLine(); }, 10000)) return QString();
     return QString::fromLocal8Bit(fSim.readLine()).trimmed();
   }
   // The tool settings of a machine where Orvane Tools never ran.
   QStringList Args(const QString& port, const QStringList& args) const {
-    return QStringList{"--ini", fDir.filePath("none.ini"), "--port", port} + args;
+    return QStringList{"--ini", QString::fromStdString(fDir.Path("none.ini")), "--port", port} +
+           args;
   }
   static TResult Ctl(const QStringList& args, int timeoutMs = 30000) {
     QProcess ctl;
@@ -69,17 +69,17 @@ class CtlProgramTest : public ::testing::Test {
   // Starts a monitor on `port` and waits for its first line.
   bool StartMonitor(QProcess& ctl, const QString& port) {
     ctl.start(kCtl, Args(port, {"monitor"}));
-    return ctl.waitForStarted(5000) && WaitUntil([&] { return ctl.canReadLine(); }, 10000);
+    return ctl.waitForStarted(5000) && OvWaitFor([&] { return ctl.canReadLine(); }, 10000);
   }
 
-  QTemporaryDir fDir;
+  TTestTempDir fDir;
   QProcess fSim;
 };
 
 TEST_F(CtlProgramTest, EveryCommandOnAPseudoTerminal) {
   const QString device = StartSim();
   ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
-  const QString saved = fDir.filePath("saved.beacon");
+  const QString saved = QString::fromStdString(fDir.Path("saved.beacon"));
   const struct {
     QStringList Args;
     int Code;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "messages/OvCmdSettingsFile.h"
 #include "sim/OvSimSettings.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestTempDir.h"
 #include "util/KvIniFile.h"
 
 namespace {
@@ -35,7 +35,6 @@ bool Contains(const std::string& text, const std::string& part) {
 class CtlSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fDir.isValid());
     ResetSim();
     TOvComPortRegistry::RegisterName(
         "FAKE", [] { return std::unique_ptr<TOvComPort>(new TOvComPortFake()); });
@@ -48,7 +47,7 @@ class CtlSessionTest : public ::testing::Test {
     config.RemoteTrafficInterval = 0;
     OvSimPortReset(config);
   }
-  std::string Path(const char* name) const { return fDir.filePath(name).toStdString(); }
+  std::string Path(const char* name) const { return fDir.Path(name); }
   TCtlRun Run(std::vector<std::string> args,
               const std::function<void(TOvCtlSession&)>& during = nullptr) {
     return RunCtl(args, Path("orvanetools.ini"), during);
@@ -65,7 +64,7 @@ class CtlSessionTest : public ::testing::Test {
   }
   const TOvCmdSettings& SimSettings() const { return OvSimPortBeacon()->Settings(); }
 
-  QTemporaryDir fDir;
+  TTestTempDir fDir;
 };
 
 TEST_F(CtlSessionTest, InfoPrintsTheIdentityAsALineOrAsJson) {
@@ -320,7 +319,7 @@ TEST_F(CtlSessionTest, AnInterruptClosesThePortAndEndsWithTheSignalsStatus) {
     s.Interrupt(15);
     // Closed once the interrupt has returned to the event loop, not from inside it.
     EXPECT_TRUE(fake->Connected());
-    closed = WaitUntil([&] { return !fake->Connected(); }, 5000);
+    closed = OvWaitFor([&] { return !fake->Connected(); }, 5000);
   });
   EXPECT_TRUE(closed);
   EXPECT_EQ(run.Code, 128 + 15);

@@ -2,19 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <sstream>
 
 #include "OvCtlOptions.h"
 #include "OvCtlSession.h"
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-  return done();
-}
 
 TCtlRun RunCtl(const std::vector<std::string>& args, const std::string& iniFile,
                const std::function<void(TOvCtlSession&)>& during) {
@@ -37,7 +28,7 @@ TCtlRun RunCtl(const std::vector<std::string>& args, const std::string& iniFile,
     };
     session.Start();
     if (during) during(session);
-    EXPECT_TRUE(WaitUntil([&] { return done; }, 30000)) << "the command did not end";
+    EXPECT_TRUE(OvWaitFor([&] { return done; }, 30000)) << "the command did not end";
   }
   run.Out = out.str();
   run.Err = err.str();

@@ -1,14 +1,13 @@
 #pragma once
-// Helpers of the orvane-ctl tests: the event loop run until a condition holds, and a session
-// run in-process with its output kept.
+// Helpers of the orvane-ctl tests: a session run in-process with its output kept.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class TOvCtlSession;
+#include "support/TestWait.h"
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+class TOvCtlSession;
 
 struct TCtlRun {
   int Code = -1;

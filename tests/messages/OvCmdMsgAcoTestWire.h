@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TestLines.h"
 #include "protocol/OvCmdDefs.h"
 #include "protocol/OvCmdMsg.h"
+#include "support/TestLines.h"
 
 // One field as it stands on the wire, with the name its field line carries.
 struct TAcoWireField {
@@ -50,11 +50,6 @@ class TAcoWire {
   EOvCmdId fCid;
   std::vector<TAcoWireField> fFields;
 };
-
-// The "#" command line of the bytes with CR LF, as a transmit message encodes it.
-inline std::string AcoCommandLine(const std::vector<uint8_t>& bytes) {
-  return OvTestLine(bytes, '#') + "\r\n";
-}
 
 // The name part of a field line ("Name = text" -> "Name").
 std::string AcoLineName(const std::string& line);

@@ -13,7 +13,7 @@ TEST(DatTx, SendToBeacon3) {
   EXPECT_EQ(send.MsgType(), EOvCmdAcoMsgType::ONE_WAY);
   send.SetDestId(3);
   send.SetPacketData("AB");
-  EXPECT_EQ(send.EncodeStr(true), AcoCommandLine({0x60, 0x03, 0x00, 0x02, 0x41, 0x42}));
+  EXPECT_EQ(send.EncodeStr(true), OvTestCmdLine({0x60, 0x03, 0x00, 0x02, 0x41, 0x42}));
   const std::vector<std::string> expected = {"CmdId = DAT_SEND (0x60)", "DestId = BEACON_3 (0x3)",
                                              "MsgType = ONE-WAY (0x0)", "PacketLen = 0x02 (2)",
                                              "PacketData[2] = 'AB' (0x41, 0x42)"};
@@ -37,7 +37,7 @@ TEST(DatTx, EmptyPacketSendsLengthZeroOnly) {
   TOvCmdMsgTxDatQueueSet set;
   EXPECT_EQ(set.CmdId(), EOvCmdId::DAT_QUEUE_SET);
   set.SetDestId(2);
-  EXPECT_EQ(set.EncodeStr(true), AcoCommandLine({0x64, 0x02, 0x00}));
+  EXPECT_EQ(set.EncodeStr(true), OvTestCmdLine({0x64, 0x02, 0x00}));
   EXPECT_EQ(set.GetFields().size(), 3u);
 }
 
@@ -45,14 +45,14 @@ TEST(DatTx, QueueSetWithZeroBytesInside) {
   TOvCmdMsgTxDatQueueSet set;
   set.SetDestId(15);
   set.SetPacketData(std::string("a\0b", 3));
-  EXPECT_EQ(set.EncodeStr(true), AcoCommandLine({0x64, 0x0F, 0x03, 'a', 0x00, 'b'}));
+  EXPECT_EQ(set.EncodeStr(true), OvTestCmdLine({0x64, 0x0F, 0x03, 'a', 0x00, 'b'}));
 }
 
 TEST(DatTx, QueueClearAndStatusAreTheIdentifierAlone) {
   TOvCmdMsgTxDatQueueClr clr;
   TOvCmdMsgTxDatQueueStatus status;
-  EXPECT_EQ(clr.EncodeStr(true), AcoCommandLine({0x65}));
-  EXPECT_EQ(status.EncodeStr(true), AcoCommandLine({0x66}));
+  EXPECT_EQ(clr.EncodeStr(true), OvTestCmdLine({0x65}));
+  EXPECT_EQ(status.EncodeStr(true), OvTestCmdLine({0x66}));
 }
 
 TAcoWire ReceiveWire(const std::vector<uint8_t>& data, uint8_t ack = 0xFF) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <typeindex>
 
-#include "TestLines.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "messages/OvCmdMsgSys.h"
 #include "protocol/OvCmdProc.h"
+#include "support/TestLines.h"
 
 namespace {
 

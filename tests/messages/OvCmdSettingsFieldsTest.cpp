@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "TestLines.h"
 #include "messages/OvCmdSettings.h"
 #include "messages/OvCmdSettingsFields.h"
 #include "messages/OvCmdSettingsMsg.h"
+#include "support/TestLines.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "messages/OvCmdSettings.h"
 #include "messages/OvCmdSettingsFile.h"
-#include "util/KvIniFile.h"
 #include "support/TestTempDir.h"
+#include "util/KvIniFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "TestLines.h"
 #include "protocol/OvCmdMsg.h"
+#include "support/TestLines.h"
 
 constexpr const char* OV_TEST_ERROR_SUFFIX = " = An error occured reading this value.";
 

@@ -283,7 +283,7 @@ class TTestMsgTxFields : public TOvCmdMsgTx {
 TEST(OvCmdMsgTx, EncodeWritesFieldsUpperCaseWithCrcLowByteFirst) {
   TTestMsgTxFields msg;
   const std::string line = msg.EncodeStr(true);
-  EXPECT_EQ(line, RxLine({0x40, 0x0A, 0xCD, 0xAB}).replace(0, 1, "#") + "\r\n");
+  EXPECT_EQ(line, OvTestLine({0x40, 0x0A, 0xCD, 0xAB}).replace(0, 1, "#") + "\r\n");
   EXPECT_EQ(line.substr(0, 7), "#400ACD");
   EXPECT_EQ(msg.GetFields(), (TStrings{"CmdId = PING_SEND (0x40)", "DestId = BEACON_10 (0xA)",
                                        "Value = 0xABCD (43981)"}));
@@ -777,7 +777,7 @@ TEST(OvCmdMsgRx, ShortFieldEndsWithTheErrorLine) {
   EXPECT_EQ(msg.fStatus, EOvCmdStatus::FAIL);
   EXPECT_FALSE(msg.DecodeValid());
 
-  ASSERT_EQ(msg.DecodeStr(RxLine({0x15, 0x03})), cdec_OK);
+  ASSERT_EQ(msg.DecodeStr(OvTestLine({0x15, 0x03})), cdec_OK);
   EXPECT_EQ(msg.fStatus, EOvCmdStatus::EEPROM_ERROR);
   EXPECT_EQ(msg.GetFields(),
             (TStrings{"CmdId = SETTINGS_GET (0x15)", "Status = EEPROM_ERROR (0x03)"}));

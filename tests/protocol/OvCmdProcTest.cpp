@@ -146,8 +146,8 @@ TEST_F(OvCmdProcTest, DecodeStrReports) {
   proc.RegisterCmd(static_cast<EOvCmdId>(0x73), &OvRxClass<TTestMsgRxResult<cdec_BAD_LEN_OVER>>);
   proc.RegisterCmd(static_cast<EOvCmdId>(0x74), &OvRxClass<TTestMsgRxResult<cdec_BAD_CMD_ID>>);
   proc.RegisterCmd(static_cast<EOvCmdId>(0x75), &OvRxClass<TTestMsgRxResult<cdec_BAD_PARAM>>);
-  const std::string l71 = RxLine({0x71}), l72 = RxLine({0x72}), l73 = RxLine({0x73});
-  const std::string l74 = RxLine({0x74}), l75 = RxLine({0x75});
+  const std::string l71 = OvTestLine({0x71}), l72 = OvTestLine({0x72}), l73 = OvTestLine({0x73});
+  const std::string l74 = OvTestLine({0x74}), l75 = OvTestLine({0x75});
   const TBadLine cases[] = {
       {"X0281C1", cdec_NO_SYNC, "Rx Sync Character Missing (Rx='X0281C1')"},
       {"$0Z81C1", cdec_BAD_CHAR, "Rx CmdId Character Error (CmdId=0x0Z, Rx='$0Z81C1')"},
@@ -199,7 +199,7 @@ TEST_F(OvCmdProcTest, DollarMidLineRestartsWithoutReport) {
 TEST_F(OvCmdProcTest, LineOfExactly4000DigitsDecodes) {
   std::vector<uint8_t> bytes(1998, 0x5A);  // 1998 bytes + 2 CRC bytes = 4000 digits
   bytes[0] = 0x02;
-  const std::string line = RxLine(bytes);
+  const std::string line = OvTestLine(bytes);
   ASSERT_EQ(line.size(), 4001u);
   port.Feed(line + "\r\n");
   ASSERT_EQ(decodes.size(), 1u);
@@ -254,7 +254,7 @@ TEST_F(OvCmdProcTest, RegisterCmdKeepsTheFirstClass) {
   EXPECT_EQ(again->CmdDelegates.size(), 1u);
   EXPECT_EQ(again->CmdId, EOvCmdId::SETTINGS_GET);
   // Still the status class: a line without the status byte runs short.
-  EXPECT_EQ(proc.DecodeStr(RxLine({0x15})), cdec_BAD_LEN_UNDER);
+  EXPECT_EQ(proc.DecodeStr(OvTestLine({0x15})), cdec_BAD_LEN_UNDER);
 }
 
 TEST_F(OvCmdProcTest, UnregisterRemovesEntryAndHandlers) {
@@ -267,13 +267,13 @@ TEST_F(OvCmdProcTest, UnregisterRemovesEntryAndHandlers) {
 }
 
 TEST_F(OvCmdProcTest, EntryWithoutHandlersStillDecodesAndJournals) {
-  EXPECT_EQ(proc.DecodeStr(RxLine({0x01})), cdec_OK);
+  EXPECT_EQ(proc.DecodeStr(OvTestLine({0x01})), cdec_OK);
   ASSERT_EQ(decodes.size(), 1u);
   EXPECT_EQ(decodes[0].status, cdec_OK);
   TOvCmdMsgRx msg;
-  ASSERT_EQ(msg.DecodeStr(RxLine({0x01})), cdec_OK);
+  ASSERT_EQ(msg.DecodeStr(OvTestLine({0x01})), cdec_OK);
   EXPECT_TRUE(proc.Execute(msg));
-  ASSERT_EQ(msg.DecodeStr(RxLine({0x03})), cdec_OK);
+  ASSERT_EQ(msg.DecodeStr(OvTestLine({0x03})), cdec_OK);
   EXPECT_FALSE(proc.Execute(msg));
 }
 
@@ -283,7 +283,7 @@ TEST_F(OvCmdProcTest, MessageIsFreedOnEveryPath) {
   proc.RegisterHandler(EOvCmdId::SYS_ALIVE, {this, 1, [&seen](const TOvCmdProcExecuteParams&) {
                                                seen = TTestMsgRxCounted::live;
                                              }});
-  EXPECT_EQ(proc.DecodeStr(RxLine({0x01})), cdec_OK);
+  EXPECT_EQ(proc.DecodeStr(OvTestLine({0x01})), cdec_OK);
   EXPECT_EQ(seen, 1);  // alive while dispatched
   EXPECT_EQ(TTestMsgRxCounted::live, 0);
   EXPECT_EQ(proc.DecodeStr("$01C1C1"), cdec_BAD_CSUM);
@@ -292,7 +292,7 @@ TEST_F(OvCmdProcTest, MessageIsFreedOnEveryPath) {
   proc.RegisterHandler(EOvCmdId::SYS_ALIVE, {this, 2, [](const TOvCmdProcExecuteParams&) {
                                                throw std::runtime_error("handler failed");
                                              }});
-  EXPECT_THROW(proc.DecodeStr(RxLine({0x01})), std::runtime_error);
+  EXPECT_THROW(proc.DecodeStr(OvTestLine({0x01})), std::runtime_error);
   EXPECT_EQ(TTestMsgRxCounted::live, 0);
 }
 
@@ -310,10 +310,10 @@ TEST_F(OvCmdProcTest, HandlersMayChangeRegistrationsDuringDispatch) {
   });
   proc.RegisterHandler(EOvCmdId::SYS_ALIVE, first);
   proc.RegisterHandler(EOvCmdId::SYS_ALIVE, second);
-  EXPECT_EQ(proc.DecodeStr(RxLine({0x01})), cdec_OK);
+  EXPECT_EQ(proc.DecodeStr(OvTestLine({0x01})), cdec_OK);
   EXPECT_EQ(calls, std::vector<int>{1});
   calls.clear();
-  EXPECT_EQ(proc.DecodeStr(RxLine({0x01})), cdec_OK);
+  EXPECT_EQ(proc.DecodeStr(OvTestLine({0x01})), cdec_OK);
   EXPECT_EQ(calls, std::vector<int>{9});
 
   // A handler that removes the whole command.
@@ -324,7 +324,7 @@ TEST_F(OvCmdProcTest, HandlersMayChangeRegistrationsDuringDispatch) {
   proc.RegisterHandler(EOvCmdId::SYS_ALIVE, drop);
   proc.RegisterHandler(EOvCmdId::SYS_ALIVE, late);
   calls.clear();
-  EXPECT_EQ(proc.DecodeStr(RxLine({0x01})), cdec_OK);
+  EXPECT_EQ(proc.DecodeStr(OvTestLine({0x01})), cdec_OK);
   EXPECT_EQ(calls, (std::vector<int>{9, 3}));
   EXPECT_EQ(proc.FindCmd(EOvCmdId::SYS_ALIVE), nullptr);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestLines.h"
 #include "protocol/OvCmdMsg.h"
+#include "support/TestLines.h"
 #include "util/KvCrc.h"
 #include "util/KvHex.h"
 
@@ -40,8 +40,3 @@ class TTestMsgRxResult : public TOvCmdMsgRx {
     return R;
   }
 };
-
-// "$", the bytes in hexadecimal and their CRC low byte first: a line as the beacon sends it.
-inline std::string RxLine(const std::vector<uint8_t>& bytes) {
-  return OvTestLine(bytes);
-}

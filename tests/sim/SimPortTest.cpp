@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -23,26 +20,11 @@
 #include "messages/OvCmdMsgSys.h"
 #include "nav/OvNmeaFormat.h"
 #include "sim/port/OvSimPort.h"
+#include "support/TestApp.h"
+#include "support/TestWait.h"
 #include "util/KvPrompt.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-class TRecordingPrompt : public TKvPrompt {
- public:
-  void ShowMessage(TKvPromptKind, const std::string& text) override { Texts.push_back(text); }
-  std::vector<std::string> Texts;
-};
 
 // A quiet beacon: no requests of the remote beacons in the way.
 TOvSimConfig QuietConfig() {
@@ -51,32 +33,28 @@ TOvSimConfig QuietConfig() {
   return config;
 }
 
-// The application object with its files in a temporary folder and a journal that is kept.
+// The application harness with a journal that is kept.
 class SimAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fDir.isValid());
-    fPreviousPrompt = KvSetPrompt(&fPrompt);
-    TKvApp::SetCmdLine(QString());
     OvSimPortReset(QuietConfig());
     ASSERT_TRUE(OvRegisterSimPort());
-    fApp =
-        std::make_unique<TOvApp>(TOvAppFiles{fDir.filePath("app.ini"), fDir.filePath("app.log")});
+    fHarness.Create(std::string());
+    fApp = &fHarness.App();
     fApp->SetOnJournalAdd([this](TOvJournalType type, const std::vector<std::string>& msgs) {
       fJournal.push_back({type, msgs.empty() ? std::string() : msgs.front()});
     });
   }
   void TearDown() override {
-    fApp.reset();
-    TKvApp::ResetCmdLine();
-    KvSetPrompt(fPreviousPrompt);
+    fApp = nullptr;
+    fHarness.Destroy();
   }
 
   void ConnectTo(const std::string& port) {
     fApp->Settings()->SerialPort().SetPortName(port);
     fApp->CommsConnect();
     ASSERT_TRUE(fApp->ComPort()->Connected()) << port;
-    ASSERT_TRUE(WaitUntil([this] { return fApp->BeaconValid(); }, 5000)) << port;
+    ASSERT_TRUE(OvWaitFor([this] { return fApp->BeaconValid(); }, 5000)) << port;
   }
 
   size_t Count(TOvJournalType type, const std::string& caption = std::string()) const {
@@ -94,17 +72,16 @@ class SimAppTest : public ::testing::Test {
     const size_t reads = Count(JRNL_RX, "Received SETTINGS_GET command");
     fApp->CmdMsgTxSettingsSet();
     ASSERT_TRUE(
-        WaitUntil([&] { return Count(JRNL_RX, "Received SETTINGS_GET command") > reads; }, 5000));
+        OvWaitFor([&] { return Count(JRNL_RX, "Received SETTINGS_GET command") > reads; }, 5000));
     EXPECT_EQ(fApp->BeaconSettings().XcvrRangeTmo, value);
     EXPECT_EQ(Count(JRNL_RX, "Received SETTINGS_SET command"), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return !fPrompt.Texts.empty(); }, 2000));
-    EXPECT_EQ(fPrompt.Texts.back(), "Setting changed have been sucessfully applied to the beacon.");
+    ASSERT_TRUE(OvWaitFor([&] { return !fHarness.Boxes.empty(); }));
+    EXPECT_EQ(fHarness.Boxes.back(),
+              "Info|Setting changed have been sucessfully applied to the beacon.");
   }
 
-  QTemporaryDir fDir;
-  TRecordingPrompt fPrompt;
-  TKvPrompt* fPreviousPrompt = nullptr;
-  std::unique_ptr<TOvApp> fApp;
+  TOvTestApp fHarness{false};
+  TOvApp* fApp = nullptr;
   std::vector<std::pair<TOvJournalType, std::string>> fJournal;
 };
 
@@ -140,10 +117,10 @@ TEST(SimPort, TheNameSimIsListedAndOpensTheVirtualBeacon) {
   EXPECT_TRUE(port->Connected());
   TOvCmdMsgTxSysInfo info;
   ASSERT_TRUE(port->WriteStr(info.EncodeStr(true)));
-  ASSERT_TRUE(WaitUntil([&] { return !received.empty(); }, 2000));
+  ASSERT_TRUE(OvWaitFor([&] { return !received.empty(); }, 2000));
   EXPECT_EQ(received.front(), EOvCmdId::SYS_INFO);
   // The factory beacon reports its status once a second by itself.
-  ASSERT_TRUE(WaitUntil([&] { return received.size() >= 3; }, 3000));
+  ASSERT_TRUE(OvWaitFor([&] { return received.size() >= 3; }, 3000));
   EXPECT_EQ(received.back(), EOvCmdId::STATUS_STATE);
   EXPECT_EQ(errors, 0);
   port->Close();
@@ -184,7 +161,7 @@ TEST_F(SimAppTest, TheBeaconsAhrsYawStandsInForAMissingHeadingOnlyWhenChosen) {
   // A lever arm needs a heading: without the choice, status reports give none.
   nav->Configure("", "", {0, 10, 0}, false);
   const size_t before = Count(JRNL_RX, "Received STATUS_STATE command");
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(OvWaitFor(
       [&] {
         nav->HandleLine(gga);
         return Count(JRNL_RX, "Received STATUS_STATE command") >= before + 2;
@@ -192,7 +169,7 @@ TEST_F(SimAppTest, TheBeaconsAhrsYawStandsInForAMissingHeadingOnlyWhenChosen) {
       5000));
   EXPECT_FALSE(nav->Reference().Known);
   nav->Configure("", "", {0, 10, 0}, true);
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(OvWaitFor(
       [&] {
         nav->HandleLine(gga);
         return nav->Reference().Known;
@@ -211,7 +188,7 @@ TEST_F(SimAppTest, EndToEndThroughOrvaneBeaconSimOnAPseudoTerminal) {
   QProcess sim;
   sim.start(program, {"--traffic", "0", "--seed", "3"});
   ASSERT_TRUE(sim.waitForStarted(5000));
-  ASSERT_TRUE(WaitUntil([&] { return sim.canReadLine(); }, 5000));
+  ASSERT_TRUE(OvWaitFor([&] { return sim.canReadLine(); }, 5000));
   const std::string device = QString::fromLocal8Bit(sim.readLine()).trimmed().toStdString();
   ASSERT_EQ(device.rfind("/dev/", 0), 0u) << device;
 
@@ -219,7 +196,7 @@ TEST_F(SimAppTest, EndToEndThroughOrvaneBeaconSimOnAPseudoTerminal) {
   WriteRangeTimeout(456);
   // Status reports keep flowing at the factory rate, every one of them decoded.
   const size_t before = Count(JRNL_RX, "Received STATUS_STATE command");
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(OvWaitFor(
       [&] { return Count(JRNL_RX, "Received STATUS_STATE command") >= before + 2; }, 5000));
   EXPECT_EQ(Count(JRNL_ERROR), 0u);
 

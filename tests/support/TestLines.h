@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "util/KvCrc.h"
@@ -76,7 +77,9 @@ inline std::string OvTestLine(const std::vector<uint8_t>& bytes, char sync = '$'
   return std::string(1, sync) + OvTestHex(withCrc);
 }
 
-inline std::string OvTestLine(const TOvTestBytes& bytes, char sync = '$') {
+// A template so that a braced list of bytes ({0x02, 0x15}) goes to the overload above.
+template <typename TBytes, typename = std::enable_if_t<std::is_same_v<TBytes, TOvTestBytes>>>
+inline std::string OvTestLine(const TBytes& bytes, char sync = '$') {
   return OvTestLine(bytes.Bytes(), sync);
 }
 
