@@ -59,9 +59,9 @@ void ExpectDefaults(const TOvSettings& settings) {
 }  // namespace
 
 TEST(AppSettingsFile, AHugeFileIsReportedUsedAsDefaultsAndNeverOverwritten) {
-  TScratchDir dir;
-  TScratchLog log(dir.File("tool.log"));
-  const std::string path = dir.File("tool.ini");
+  TTestTempDir dir;
+  TScratchLog log(dir.Path("tool.log"));
+  const std::string path = dir.Path("tool.ini");
   std::ofstream(path) << "[Application]\nAttitudeHistory=900\n";
   fs::resize_file(path, 400 * kMiB);  // sparse: no disk space used
 
@@ -73,14 +73,14 @@ TEST(AppSettingsFile, AHugeFileIsReportedUsedAsDefaultsAndNeverOverwritten) {
   EXPECT_FALSE(settings->Save());
   EXPECT_TRUE(log.Holds("An error occured while saving the application settings."));
   EXPECT_EQ(fs::file_size(path), 400 * kMiB);
-  for (const std::string& name : dir.Names())  // no temporary file left
+  for (const std::string& name : dir.List())  // no temporary file left
     EXPECT_TRUE(name == "tool.ini" || name == "tool.log") << name;
 }
 
 TEST(AppSettingsFile, RandomBytesGiveTheDefaults) {
-  TScratchDir dir;
-  TScratchLog log(dir.File("tool.log"));
-  const std::string path = dir.File("tool.ini");
+  TTestTempDir dir;
+  TScratchLog log(dir.Path("tool.log"));
+  const std::string path = dir.Path("tool.ini");
   std::mt19937 random(11);
   std::string data(2 * kMiB, '\0');
   for (char& ch : data) ch = static_cast<char>(random());

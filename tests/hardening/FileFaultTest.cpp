@@ -38,8 +38,8 @@ const TKvWriteStage kStages[] = {TKvWriteStage::CreateTemp, TKvWriteStage::Write
 
 TEST_P(FileWrite, AFailingStepKeepsThePreviousFile) {
   const TFileWriter& writer = GetParam();
-  TScratchDir dir;
-  const std::string path = dir.File("file.ini");
+  TTestTempDir dir;
+  const std::string path = dir.Path("file.ini");
   std::string error;
   ASSERT_TRUE(writer.Write(path, 1, error)) << error;
   const std::string before = ReadWhole(path);
@@ -55,7 +55,7 @@ TEST_P(FileWrite, AFailingStepKeepsThePreviousFile) {
       EXPECT_NE(error.find(path), std::string::npos) << error;
       EXPECT_NE(error.find(std::strerror(code)), std::string::npos) << error;
       EXPECT_EQ(ReadWhole(path), before);
-      EXPECT_EQ(dir.Names(), std::vector<std::string>{"file.ini"});  // no temporary file left
+      EXPECT_EQ(dir.List(), std::vector<std::string>{"file.ini"});  // no temporary file left
     }
   }
   // Without the fault the same write goes through.
@@ -65,11 +65,11 @@ TEST_P(FileWrite, AFailingStepKeepsThePreviousFile) {
 
 TEST_P(FileWrite, AFolderThatCannotBeWrittenGivesAClearError) {
   const TFileWriter& writer = GetParam();
-  TScratchDir dir;
-  std::ofstream(dir.File("plain")) << "a file where a folder should be";
+  TTestTempDir dir;
+  std::ofstream(dir.Path("plain")) << "a file where a folder should be";
   // A file in place of the folder, and a folder even root cannot create files in.
   for (const std::string& path :
-       {dir.File("plain") + "/file.ini", std::string("/proc/self/ov_hardening/file.ini"),
+       {dir.Path("plain") + "/file.ini", std::string("/proc/self/ov_hardening/file.ini"),
         std::string("/proc/file.ini")}) {
     SCOPED_TRACE(path);
     std::string error;
@@ -77,7 +77,7 @@ TEST_P(FileWrite, AFolderThatCannotBeWrittenGivesAClearError) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(path));
   }
-  EXPECT_EQ(ReadWhole(dir.File("plain")), "a file where a folder should be");
+  EXPECT_EQ(ReadWhole(dir.Path("plain")), "a file where a folder should be");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, FileWrite, ::testing::ValuesIn(FileWriters()),
@@ -125,8 +125,8 @@ constexpr uint64_t kMiB = 1024u * 1024u;
 }  // namespace
 
 TEST(HugeFiles, AnIniOrSettingsFileOfHundredsOfMegabytesIsRefused) {
-  TScratchDir dir;
-  const std::string path = dir.File("huge.ini");
+  TTestTempDir dir;
+  const std::string path = dir.Path("huge.ini");
   std::ofstream(path) << "[BeaconSettings]\nXcvrBeaconId=9\n";
   fs::resize_file(path, 400 * kMiB);  // sparse: no disk space used
 
@@ -155,14 +155,14 @@ TEST(HugeFiles, AnIniOrSettingsFileOfHundredsOfMegabytesIsRefused) {
 }
 
 TEST(HugeFiles, RandomBytesReadQuicklyWithDefaults) {
-  TScratchDir dir;
+  TTestTempDir dir;
   // The record of a file without any of its keys.
   TOvCmdSettings defaults;
-  defaults.FromIniFile(TKvIniFile(dir.File("missing.ini")));
+  defaults.FromIniFile(TKvIniFile(dir.Path("missing.ini")));
   std::mt19937 random(5);
   for (size_t size : {size_t{4096}, size_t{1 * kMiB}, size_t{15 * kMiB}}) {
     SCOPED_TRACE(size);
-    const std::string path = dir.File("random.ini");
+    const std::string path = dir.Path("random.ini");
     {
       std::string data(size, '\0');
       for (char& ch : data) ch = static_cast<char>(random());
@@ -185,8 +185,8 @@ TEST(HugeFiles, RandomBytesReadQuicklyWithDefaults) {
 // A value beyond a field's range is as malformed as one that does not convert: the key's
 // default is used, so the record never holds an infinite angle and reads back as written.
 TEST(SettingsFileValues, OutOfRangeRealsGiveTheDefault) {
-  TScratchDir dir;
-  const std::string path = dir.File("range.beacon");
+  TTestTempDir dir;
+  const std::string path = dir.Path("range.beacon");
   std::ofstream(path) << "[BeaconSettings]\nAhrsOffsetYaw=1e40\nXcvrAttitudePitch=-1e39\n"
                          "AhrsCalMagSoftX=3.5e38\nEnvVos=1e40\nAhrsOffsetRoll=12.5\n";
   TOvCmdSettings settings;
@@ -197,7 +197,7 @@ TEST(SettingsFileValues, OutOfRangeRealsGiveTheDefault) {
   EXPECT_EQ(settings.EnvVos, 1e40);  // a double holds it
   EXPECT_EQ(settings.AhrsOffset.Roll, 12.5f);
 
-  const std::string copy = dir.File("copy.beacon");
+  const std::string copy = dir.Path("copy.beacon");
   ASSERT_TRUE(settings.ToIniFile(copy));
   TOvCmdSettings again;
   ASSERT_TRUE(again.FromIniFile(copy));
@@ -207,8 +207,8 @@ TEST(SettingsFileValues, OutOfRangeRealsGiveTheDefault) {
 // A log of hundreds of megabytes (its start a hole of zeros) is read from its newest part only:
 // quickly, in bounded memory, and the numbering continues after its last entry.
 TEST(HugeFiles, AHugeLogIsReadFromItsNewestPart) {
-  TScratchDir dir;
-  const std::string path = dir.File("huge.log");
+  TTestTempDir dir;
+  const std::string path = dir.Path("huge.log");
   {
     std::ofstream out(path, std::ios::binary);
     out.seekp(static_cast<std::streamoff>(400 * kMiB));

@@ -15,16 +15,6 @@
 #include "messages/OvCmdSettings.h"
 #include "util/KvIniFile.h"
 
-namespace fs = std::filesystem;
-
-TScratchDir::TScratchDir() : fPath(fDir.Path()) {}
-
-std::vector<std::string> TScratchDir::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fPath))
-    names.push_back(entry.path().filename().string());
-  return names;
-}
 
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,5 @@
 #pragma once
-// Files for the hardening tests: a fresh scratch folder per test, whole-file reads, and the
+// Files for the hardening tests (in the shared temporary folder): whole-file reads, and the
 // three kinds of file the program rewrites as a whole (INI, beacon settings, application log),
 // each written the way the program writes it.
 
@@ -10,23 +10,6 @@
 #include <vector>
 
 #include "support/TestTempDir.h"
-
-// A new empty folder of its own under the temporary folder, removed with its content at the end;
-// the test fails when it cannot be made.
-class TScratchDir {
- public:
-  TScratchDir();
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
-  const std::filesystem::path& Path() const { return fPath; }
-  std::string File(const std::string& name) const { return (fPath / name).string(); }
-  // The names of the files in the folder.
-  std::vector<std::string> Names() const;
-
- private:
-  TTestTempDir fDir;
-  std::filesystem::path fPath;
-};
 
 std::string ReadWhole(const std::string& path);
 

@@ -57,8 +57,8 @@ bool LogFileWhole(const std::string& text, std::string& bad) {
 TEST_P(KillDuringSave, EveryFileIsOldOrNew) {
   const TFileWriter& writer = GetParam();
   const bool isLog = std::string(writer.Name) == "Log";
-  TScratchDir dir, ref;
-  const std::string path = dir.File("saved.ini");
+  TTestTempDir dir, ref;
+  const std::string path = dir.Path("saved.ini");
   std::string error;
   ASSERT_TRUE(writer.Write(path, 0, error)) << error;
 
@@ -66,7 +66,7 @@ TEST_P(KillDuringSave, EveryFileIsOldOrNew) {
   // checked line by line instead).
   std::set<std::string> versions;
   if (!isLog) {
-    const std::string refPath = ref.File("saved.ini");
+    const std::string refPath = ref.Path("saved.ini");
     for (int n = 0; n < kVersions; ++n) {
       ASSERT_TRUE(writer.Write(refPath, 0, error) && writer.Write(refPath, n, error)) << error;
       versions.insert(ReadWhole(refPath));

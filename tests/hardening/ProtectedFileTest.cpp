@@ -22,8 +22,8 @@ class ProtectedFile : public ::testing::TestWithParam<TFileWriter> {};
 
 TEST_P(ProtectedFile, IsNotReplacedByTheRename) {
   const TFileWriter& writer = GetParam();
-  TScratchDir dir;
-  const std::string path = dir.File("file");
+  TTestTempDir dir;
+  const std::string path = dir.Path("file");
   std::string error;
   ASSERT_TRUE(writer.Write(path, 1, error)) << error;
   const std::string before = ReadWhole(path);
@@ -44,7 +44,7 @@ TEST_P(ProtectedFile, IsNotReplacedByTheRename) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"file"});  // no temporary file left
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"file"});  // no temporary file left
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, ProtectedFile, ::testing::ValuesIn(FileWriters()),

@@ -49,7 +49,7 @@ class PtyFaults : public ::testing::Test {
   void SetUp() override {
     TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
     fPreviousPrompt = KvSetPrompt(&fPrompt);
-    fLink = fDir.File("beacon");
+    fLink = fDir.Path("beacon");
   }
 
   void TearDown() override {
@@ -71,8 +71,8 @@ class PtyFaults : public ::testing::Test {
       }
     };
     ASSERT_TRUE(NewTerminal());
-    fApp = std::make_unique<TOvApp>(TOvAppFiles{QString::fromStdString(fDir.File("app.ini")),
-                                                QString::fromStdString(fDir.File("app.log"))});
+    fApp = std::make_unique<TOvApp>(TOvAppFiles{QString::fromStdString(fDir.Path("app.ini")),
+                                                QString::fromStdString(fDir.Path("app.log"))});
     fApp->SetOnJournalAdd(
         [this](TOvJournalType type, const std::vector<std::string>& msgs) {
           fJournal.push_back({type, msgs.empty() ? std::string() : msgs[0]});
@@ -174,7 +174,7 @@ class PtyFaults : public ::testing::Test {
     EXPECT_TRUE(fApp->BeaconValid());
   }
 
-  TScratchDir fDir;
+  TTestTempDir fDir;
   std::string fLink;
   TPromptRecorder fPrompt;
   TKvPrompt* fPreviousPrompt = nullptr;
@@ -263,7 +263,7 @@ TEST_F(PtyFaults, ReadingGoesOnWhileTheFilesCannotBeWritten) {
   const QString logFailed = QStringLiteral("The application log could not be saved");
   const QString iniFailed =
       QStringLiteral("An error occured while saving the application settings");
-  const std::string logBefore = ReadWhole(fDir.File("app.log"));
+  const std::string logBefore = ReadWhole(fDir.Path("app.log"));
   ASSERT_FALSE(logBefore.empty());
 
   // Every file write fails: the log's saves every hundred lines and on its timer, and a
@@ -288,7 +288,7 @@ TEST_F(PtyFaults, ReadingGoesOnWhileTheFilesCannotBeWritten) {
   EXPECT_TRUE(AppLog->SaveFailing());
   EXPECT_EQ(LogLinesWith(logFailed), 1u);
   EXPECT_EQ(LogLinesWith(iniFailed), 1u);
-  EXPECT_EQ(ReadWhole(fDir.File("app.log")), logBefore);
+  EXPECT_EQ(ReadWhole(fDir.Path("app.log")), logBefore);
 
   // The disk has room again: the next save writes everything, the report included.
   KvSetWriteFaultHook(nullptr);
@@ -296,7 +296,7 @@ TEST_F(PtyFaults, ReadingGoesOnWhileTheFilesCannotBeWritten) {
   AppLog->AutoSaveTimerTick();
   EXPECT_FALSE(AppLog->SaveFailing());
   EXPECT_TRUE(fApp->Settings()->Save());
-  const std::string logAfter = ReadWhole(fDir.File("app.log"));
+  const std::string logAfter = ReadWhole(fDir.Path("app.log"));
   EXPECT_NE(logAfter.find(logFailed.toStdString()), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(ExpectAnswers());
 

@@ -23,8 +23,8 @@ class ReadOnlyFolder : public ::testing::TestWithParam<TFileWriter> {};
 
 TEST_P(ReadOnlyFolder, RefusedWithAClearErrorAndTheFileKept) {
   const TFileWriter& writer = GetParam();
-  TScratchDir dir;
-  const std::string path = dir.File("file");
+  TTestTempDir dir;
+  const std::string path = dir.Path("file");
   std::string error;
   ASSERT_TRUE(writer.Write(path, 1, error)) << error;
   const std::string before = ReadWhole(path);
@@ -37,7 +37,7 @@ TEST_P(ReadOnlyFolder, RefusedWithAClearErrorAndTheFileKept) {
 
   chmod(dir.Path().c_str(), 0755);
   EXPECT_EQ(ReadWhole(path), before);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"file"});  // no temporary file left
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"file"});  // no temporary file left
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, ReadOnlyFolder, ::testing::ValuesIn(FileWriters()),
