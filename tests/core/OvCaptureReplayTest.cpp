@@ -288,7 +288,7 @@ TEST_F(CaptureTest, ReplayKeepsThePace) {
       received += port.ReadStr();
       if (received.size() > 5 && secondAt < 0) secondAt = clock.elapsed();
     };
-    ASSERT_TRUE(OvWaitFor([&] { return port.Finished(); }, 5000)) << c.Options;
+    ASSERT_TRUE(OvWaitFor([&] { return port.Finished(); })) << c.Options;
     EXPECT_EQ(received, "firstsecond");
     EXPECT_GE(secondAt, c.EarliestMs) << c.Options;
   }

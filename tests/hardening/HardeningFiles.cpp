@@ -15,7 +15,6 @@
 #include "messages/OvCmdSettings.h"
 #include "util/KvIniFile.h"
 
-
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -23,6 +23,7 @@
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
 #include "messages/OvCmdMsgRegister.h"
+#include "support/TestWait.h"
 #include "util/KvFileIo.h"
 #include "util/KvPrompt.h"
 
@@ -119,7 +120,7 @@ class PtyFaults : public ::testing::Test {
 
   // Runs the event loop until everything written on either side has been read on the other.
   bool Sync() {
-    return RunEventsUntil(
+    return OvWaitFor(
         [this] {
           fPty->Pass();
           return fAppRead == fPty->Written() && fPty->Read() == fAppWritten;
@@ -231,7 +232,7 @@ TEST_F(PtyFaults, TerminalClosedMidLineThenReplugged) {
   // The device's name goes with it: the number of a closed pseudo-terminal may be handed to
   // another program's at once, and a stale link would lead there.
   ::unlink(fLink.c_str());
-  ASSERT_TRUE(RunEventsUntil([&] { return !fApp->ComPort()->Connected(); }, kSyncMs));
+  ASSERT_TRUE(OvWaitFor([&] { return !fApp->ComPort()->Connected(); }, kSyncMs));
   ASSERT_EQ(Count(JRNL_ERROR, journalMark), 1u);
   const auto failed =
       std::find_if(fJournal.begin() + static_cast<long>(journalMark), fJournal.end(),
@@ -244,8 +245,8 @@ TEST_F(PtyFaults, TerminalClosedMidLineThenReplugged) {
   // first on the new terminal; joined to the half read before, it would make a valid line.
   const size_t cleanMark = fClean.size();
   ASSERT_TRUE(NewTerminal());
-  ASSERT_TRUE(RunEventsUntil([&] { return fApp->ComPort()->Connected(); },
-                             TOvApp::kReconnectIntervalMs + kSyncMs));
+  ASSERT_TRUE(OvWaitFor([&] { return fApp->ComPort()->Connected(); },
+                        TOvApp::kReconnectIntervalMs + kSyncMs));
   ASSERT_TRUE(fPty->Write(line.substr(half.size()) + "\r\n"));
   ASSERT_NO_FATAL_FAILURE(Run(20 * 1000));
 

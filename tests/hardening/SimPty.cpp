@@ -4,25 +4,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 
 #include "sim/OvSimBeacon.h"
-
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() >= timeoutMs) return done();
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
+#include "support/TestWait.h"
 
 TSimPty::TSimPty(TOvSimBeacon& beacon) : fBeacon(beacon) {
   fMaster = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -72,7 +58,7 @@ bool TSimPty::Write(const std::string& text) {
       pollfd pfd{fMaster, POLLOUT, 0};
       return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLOUT) != 0;
     };
-    if (!RunEventsUntil(writable, 5000)) return false;
+    if (!OvWaitFor(writable, 5000)) return false;
   }
   return true;
 }

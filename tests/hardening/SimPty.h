@@ -41,7 +41,3 @@ class TSimPty {
   uint64_t fWritten = 0;
   uint64_t fRead = 0;
 };
-
-// Runs the Qt event loop until `done` is true or `timeoutMs` of wall time has passed; returns
-// `done()`.
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs);
