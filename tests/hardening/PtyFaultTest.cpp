@@ -23,6 +23,7 @@
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
 #include "messages/OvCmdMsgRegister.h"
+#include "support/TestApp.h"
 #include "support/TestWait.h"
 #include "util/KvFileIo.h"
 #include "util/KvPrompt.h"
@@ -38,27 +39,15 @@ struct TEntry {
   std::string Caption;
 };
 
-// Message boxes (a port that cannot be opened) are recorded, never shown.
-class TPromptRecorder : public TKvPrompt {
- public:
-  void ShowMessage(TKvPromptKind, const std::string& text) override { Texts.push_back(text); }
-  std::vector<std::string> Texts;
-};
-
 class PtyFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TKvApp::SetCmdLine(QStringLiteral("orvanetools"));
-    fPreviousPrompt = KvSetPrompt(&fPrompt);
-    fLink = fDir.Path("beacon");
-  }
+  void SetUp() override { fLink = fHarness.Dir().Path("beacon"); }
 
   void TearDown() override {
     KvSetWriteFaultHook(nullptr);
-    fApp.reset();
+    fApp = nullptr;
+    fHarness.Destroy();
     fPty.reset();
-    KvSetPrompt(fPreviousPrompt);
-    TKvApp::ResetCmdLine();
   }
 
   // The beacon with every report on and the program connected to it through the link.
@@ -72,8 +61,9 @@ class PtyFaults : public ::testing::Test {
       }
     };
     ASSERT_TRUE(NewTerminal());
-    fApp = std::make_unique<TOvApp>(TOvAppFiles{QString::fromStdString(fDir.Path("app.ini")),
-                                                QString::fromStdString(fDir.Path("app.log"))});
+    // Message boxes (a port that cannot be opened) are recorded by the harness, never shown.
+    fHarness.Create();
+    fApp = &fHarness.App();
     fApp->SetOnJournalAdd(
         [this](TOvJournalType type, const std::vector<std::string>& msgs) {
           fJournal.push_back({type, msgs.empty() ? std::string() : msgs[0]});
@@ -102,7 +92,7 @@ class PtyFaults : public ::testing::Test {
     fApp->Settings()->SetAutoReconnect(true);
     fApp->Settings()->SerialPort().SetPortName(fLink);
     fApp->CommsConnect();
-    ASSERT_TRUE(fApp->ComPort()->Connected()) << (fPrompt.Texts.empty() ? "" : fPrompt.Texts[0]);
+    ASSERT_TRUE(fApp->ComPort()->Connected()) << (fHarness.Boxes.empty() ? "" : fHarness.Boxes[0]);
   }
 
   // A new pseudo-terminal on the beacon, put under the link's name as a udev rule names a
@@ -175,13 +165,11 @@ class PtyFaults : public ::testing::Test {
     EXPECT_TRUE(fApp->BeaconValid());
   }
 
-  TTestTempDir fDir;
+  TOvTestApp fHarness{false};
   std::string fLink;
-  TPromptRecorder fPrompt;
-  TKvPrompt* fPreviousPrompt = nullptr;
   std::unique_ptr<TSimTraffic> fTraffic;
   std::unique_ptr<TSimPty> fPty;
-  std::unique_ptr<TOvApp> fApp;
+  TOvApp* fApp = nullptr;
   uint64_t fAppRead = 0, fAppWritten = 0;
   std::vector<std::string> fClean;  // lines the beacon sent intact, without CR LF
   uint64_t fDamaged = 0;            // lines it sent damaged
@@ -264,7 +252,7 @@ TEST_F(PtyFaults, ReadingGoesOnWhileTheFilesCannotBeWritten) {
   const QString logFailed = QStringLiteral("The application log could not be saved");
   const QString iniFailed =
       QStringLiteral("An error occured while saving the application settings");
-  const std::string logBefore = ReadWhole(fDir.Path("app.log"));
+  const std::string logBefore = ReadWhole(fHarness.Dir().Path("app.log"));
   ASSERT_FALSE(logBefore.empty());
 
   // Every file write fails: the log's saves every hundred lines and on its timer, and a
@@ -289,7 +277,7 @@ TEST_F(PtyFaults, ReadingGoesOnWhileTheFilesCannotBeWritten) {
   EXPECT_TRUE(AppLog->SaveFailing());
   EXPECT_EQ(LogLinesWith(logFailed), 1u);
   EXPECT_EQ(LogLinesWith(iniFailed), 1u);
-  EXPECT_EQ(ReadWhole(fDir.Path("app.log")), logBefore);
+  EXPECT_EQ(ReadWhole(fHarness.Dir().Path("app.log")), logBefore);
 
   // The disk has room again: the next save writes everything, the report included.
   KvSetWriteFaultHook(nullptr);
@@ -297,7 +285,7 @@ TEST_F(PtyFaults, ReadingGoesOnWhileTheFilesCannotBeWritten) {
   AppLog->AutoSaveTimerTick();
   EXPECT_FALSE(AppLog->SaveFailing());
   EXPECT_TRUE(fApp->Settings()->Save());
-  const std::string logAfter = ReadWhole(fDir.Path("app.log"));
+  const std::string logAfter = ReadWhole(fHarness.Dir().Path("app.log"));
   EXPECT_NE(logAfter.find(logFailed.toStdString()), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(ExpectAnswers());
 
