@@ -5,7 +5,8 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check="$root/scripts/check-cmake-deps"
-scratch=$(mktemp -d)
+# A folder of our own; without one the test fails rather than work (and clean up) elsewhere.
+scratch=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder" >&2; exit 1; }
 trap 'rm -rf -- "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
