@@ -207,7 +207,6 @@ class Soak : public OvMainWindowTest {
 
   std::shared_ptr<TOvSimBeacon> fBeacon;
   TOvSimPort* fPort = nullptr;  // the port the window opened (owned by its port switch)
-  std::unique_ptr<TOvMainFrm> fWindow;
   TPaintCounter fPaints;
   std::map<EOvCmdId, int> fReceived;
   int64_t fNow = 0;
