@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = kOvTestWaitMs;
 
 class OvCaptureControlTest : public OvMainWindowTest {
  protected:

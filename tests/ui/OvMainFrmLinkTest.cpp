@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = kOvTestWaitMs;
 enum { tabJournal, tabSettings, tabStatus };
 
 class OvMainFrmLinkTest : public OvMainWindowTest {

@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = kOvTestWaitMs;
 const char* const kTabs[] = {"Journal", "Settings", "Status", "Acoustic", "Data (DAT Protocol)",
                              "Usbl",    "Fix"};
 enum { tabJournal, tabSettings, tabStatus, tabAcoustic, tabData, tabUsbl, tabFix };

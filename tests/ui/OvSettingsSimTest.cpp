@@ -17,6 +17,7 @@
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
 #include "support/TestApp.h"
+#include "support/TestWait.h"
 #include "ui/OvAppPageSettings.h"
 #include "ui/OvAppPageStatus.h"
 #include "ui/OvStatusValueEdit.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = kOvTestWaitMs;
 
 class OvSettingsSimTest : public ::testing::Test {
  protected:

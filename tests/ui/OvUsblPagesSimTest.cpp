@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = kOvTestWaitMs;
 
 class OvUsblPagesSimTest : public OvMainWindowTest {
  protected:
