@@ -259,7 +259,6 @@ void TOvAppPageAcoustic::DoFormDestroy() {
   fGridTimer->Stop();
   fBatchTimer->Stop();
   fTones.Clear();
-  fHandlers.Clear();
   TOvAppPage::DoFormDestroy();
 }
 
@@ -299,25 +298,17 @@ void TOvAppPageAcoustic::RegisterNotifications() {
 // ---- Processor handlers ---------------------------------------------------------------------
 
 void TOvAppPageAcoustic::RegisterHandlers() {
-  fHandlers.Clear();
+  // The beacon events come in several message classes; each handler looks at what it carries.
   for (const TBeaconMsgDef& def : kBeaconMsgs) {
     const TBeaconMsgDef* d = &def;
-    fHandlers.Add(def.Cid,
-                  TOvCmdProcExecuteDelegate(this, static_cast<int>(def.Cid),
-                                            [this, d](const TOvCmdProcExecuteParams& params) {
-                                              HandleBeaconMsg(params, *d);
-                                            }));
+    On<TOvCmdMsgRx>(def.Cid, [this, d](const TOvCmdMsgRx& msg) { HandleBeaconMsg(msg, *d); });
   }
-  fHandlers.Add(EOvCmdId::XCVR_FIX,
-                TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrFix));
-  fHandlers.Add(EOvCmdId::XCVR_ANALYSE,
-                TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrAnalyse));
+  On(EOvCmdId::XCVR_FIX, &TOvAppPageAcoustic::HandleXcvrFix);
+  On(EOvCmdId::XCVR_ANALYSE, &TOvAppPageAcoustic::HandleXcvrAnalyse);
 }
 
-void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdProcExecuteParams& params,
-                                         const TBeaconMsgDef& def) {
-  const TOvCmdMsgRx* msg = params.MsgRx;
-  if (msg == nullptr) return;
+void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdMsgRx& rx, const TBeaconMsgDef& def) {
+  const TOvCmdMsgRx* msg = &rx;
   const TOvCmdXcvrFix* fix = FixOf(msg);
   int id = 0;
   if (fix != nullptr)
@@ -336,28 +327,25 @@ void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdProcExecuteParams& params,
   if (def.Continues) BatchContinue();
 }
 
-void TOvAppPageAcoustic::HandleXcvrFix(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrFix*>(params.MsgRx);
-  if (msg == nullptr || !msg->Fix().Flags.Contains(FIX_POSITION_FLTERR)) return;
+void TOvAppPageAcoustic::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
+  if (!msg.Fix().Flags.Contains(FIX_POSITION_FLTERR)) return;
   fTones.Play(650, kShortToneMs);
   fTones.Play(450, kShortToneMs);
   fTones.Play(650, kShortToneMs);
 }
 
-void TOvAppPageAcoustic::HandleXcvrAnalyse(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrAnalyse*>(params.MsgRx);
-  if (msg == nullptr) return;
-  if (msg->Status() != EOvCmdStatus::OK) {
+void TOvAppPageAcoustic::HandleXcvrAnalyse(const TOvCmdMsgRxXcvrAnalyse& msg) {
+  if (msg.Status() != EOvCmdStatus::OK) {
     KvShowError("Receiver analysis could not be performed");
     return;
   }
   KvShowInfo(
       std::string("Receiver analysis results...\n") +
-      KvFormat("- ADC Mean signal value = %d\n", static_cast<int>(msg->AdcMean())) +
-      KvFormat("- ADC Peak-Peak signal value = %d\n", static_cast<int>(msg->AdcPkPk())) +
-      KvFormat("- ADC RMS signal value = %0.1f\n", static_cast<double>(msg->AdcRms())) + "\n" +
-      KvFormat("- Receive Level, Vpkpk = %0.1f dB\n", static_cast<double>(msg->RxLevelPkPk())) +
-      KvFormat("- Receive Level, RMS = %0.1f dB\n", static_cast<double>(msg->RxLevelRms())));
+      KvFormat("- ADC Mean signal value = %d\n", static_cast<int>(msg.AdcMean())) +
+      KvFormat("- ADC Peak-Peak signal value = %d\n", static_cast<int>(msg.AdcPkPk())) +
+      KvFormat("- ADC RMS signal value = %0.1f\n", static_cast<double>(msg.AdcRms())) + "\n" +
+      KvFormat("- Receive Level, Vpkpk = %0.1f dB\n", static_cast<double>(msg.RxLevelPkPk())) +
+      KvFormat("- Receive Level, RMS = %0.1f dB\n", static_cast<double>(msg.RxLevelRms())));
 }
 
 // ---- Requests -------------------------------------------------------------------------------

@@ -20,7 +20,6 @@
 #include "framework/KvAppNotifier.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAcousticClock.h"
-#include "ui/OvAcousticHandlers.h"
 #include "ui/OvAppPage.h"
 #include "ui/OvBeaconGridState.h"
 #include "ui/OvToneQueue.h"
@@ -33,6 +32,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TOvCmdMsgRxXcvrAnalyse;
+class TOvCmdMsgRxXcvrFix;
 class TOvSettings;
 
 class TOvAppPageAcoustic : public TOvAppPage {
@@ -155,9 +156,9 @@ class TOvAppPageAcoustic : public TOvAppPage {
   void SendMsg(TOvCmdMsgTx& msg);
   TOvSettings* Settings() const;
 
-  void HandleBeaconMsg(const TOvCmdProcExecuteParams& params, const TBeaconMsgDef& def);
-  void HandleXcvrFix(const TOvCmdProcExecuteParams& params);
-  void HandleXcvrAnalyse(const TOvCmdProcExecuteParams& params);
+  void HandleBeaconMsg(const TOvCmdMsgRx& rx, const TBeaconMsgDef& def);
+  void HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg);
+  void HandleXcvrAnalyse(const TOvCmdMsgRxXcvrAnalyse& msg);
 
   TOvAcousticClock& fClock;
   std::unique_ptr<TOvAcousticTimer> fGridTimer;
@@ -168,5 +169,4 @@ class TOvAppPageAcoustic : public TOvAppPage {
   int32_t fBatchId = 1;
   int32_t fBeaconActive = -1;
   std::array<TOvBeaconState, kBeaconCount + 1> fBeaconState;  // index 0 unused
-  TOvAcousticHandlers fHandlers;
 };

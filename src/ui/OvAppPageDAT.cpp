@@ -214,13 +214,12 @@ void TOvAppPageDAT::BuildControls() {
 
 void TOvAppPageDAT::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  fHandlers.Clear();
-  fHandlers.Add(EOvCmdId::DAT_SEND, {this, &TOvAppPageDAT::HandleDatSend});
-  fHandlers.Add(EOvCmdId::DAT_RECEIVE, {this, &TOvAppPageDAT::HandleDatReceive});
-  fHandlers.Add(EOvCmdId::DAT_ERROR, {this, &TOvAppPageDAT::HandleDatError});
-  fHandlers.Add(EOvCmdId::DAT_QUEUE_SET, {this, &TOvAppPageDAT::HandleDatQueueSet});
-  fHandlers.Add(EOvCmdId::DAT_QUEUE_CLR, {this, &TOvAppPageDAT::HandleDatQueueClr});
-  fHandlers.Add(EOvCmdId::DAT_QUEUE_STATUS, {this, &TOvAppPageDAT::HandleDatQueueStatus});
+  On(EOvCmdId::DAT_SEND, &TOvAppPageDAT::HandleDatSend);
+  On(EOvCmdId::DAT_RECEIVE, &TOvAppPageDAT::HandleDatReceive);
+  On(EOvCmdId::DAT_ERROR, &TOvAppPageDAT::HandleDatError);
+  On(EOvCmdId::DAT_QUEUE_SET, &TOvAppPageDAT::HandleDatQueueSet);
+  On(EOvCmdId::DAT_QUEUE_CLR, &TOvAppPageDAT::HandleDatQueueClr);
+  On(EOvCmdId::DAT_QUEUE_STATUS, &TOvAppPageDAT::HandleDatQueueStatus);
   uSendDataEdit->clear();
   uReceiveDataLenLbl->setText(QStringLiteral("0 Bytes"));
   fSendBusy = false;
@@ -228,7 +227,6 @@ void TOvAppPageDAT::DoFormCreate() {
 
 void TOvAppPageDAT::DoFormDestroy() {
   uSendTmr->stop();
-  fHandlers.Clear();
   TOvAppPage::DoFormDestroy();
 }
 
@@ -306,53 +304,42 @@ void TOvAppPageDAT::uQueueStatusBtnClick() {
 
 // ---- Replies --------------------------------------------------------------------------------
 
-void TOvAppPageDAT::HandleDatSend(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxDatSend*>(params.MsgRx);
-  if (msg == nullptr || msg->Status() == EOvCmdStatus::OK) return;
+void TOvAppPageDAT::HandleDatSend(const TOvCmdMsgRxDatSend& msg) {
+  if (msg.Status() == EOvCmdStatus::OK) return;
   SendRepeatStop();
   KvShowError(KvFormat("DAT message send error for beacon %u, status code %s.",
-                       static_cast<unsigned>(msg->BeaconId()), Status(msg->Status()).c_str()));
+                       static_cast<unsigned>(msg.BeaconId()), Status(msg.Status()).c_str()));
 }
 
-void TOvAppPageDAT::HandleDatReceive(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxDatReceive*>(params.MsgRx);
-  if (msg == nullptr) return;
-  const std::string data = msg->GetPacketData();
+void TOvAppPageDAT::HandleDatReceive(const TOvCmdMsgRxDatReceive& msg) {
+  const std::string data = msg.GetPacketData();
   uReceiveDataEdit->setText(QString::fromLatin1(data.data(), static_cast<qsizetype>(data.size())));
   uReceiveDataLenLbl->setText(
-      QString::asprintf("%u bytes", static_cast<unsigned>(msg->PacketLen())) +
+      QString::asprintf("%u bytes", static_cast<unsigned>(msg.PacketLen())) +
       QStringLiteral(" @ ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-  uReceiveAckChk->setChecked(msg->AckFlag());
+  uReceiveAckChk->setChecked(msg.AckFlag());
 }
 
-void TOvAppPageDAT::HandleDatError(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxDatError*>(params.MsgRx);
-  if (msg == nullptr) return;
+void TOvAppPageDAT::HandleDatError(const TOvCmdMsgRxDatError& msg) {
   KvShowError(KvFormat("DAT error for beacon %u, status code %s.",
-                       static_cast<unsigned>(msg->BeaconId()), Status(msg->Status()).c_str()));
+                       static_cast<unsigned>(msg.BeaconId()), Status(msg.Status()).c_str()));
 }
 
-void TOvAppPageDAT::HandleDatQueueSet(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxDatQueueSet*>(params.MsgRx);
-  if (msg == nullptr) return;
-  if (msg->Status() != EOvCmdStatus::OK)
-    KvShowError(KvFormat("DAT queue set error, status code %s.", Status(msg->Status()).c_str()));
+void TOvAppPageDAT::HandleDatQueueSet(const TOvCmdMsgRxDatQueueSet& msg) {
+  if (msg.Status() != EOvCmdStatus::OK)
+    KvShowError(KvFormat("DAT queue set error, status code %s.", Status(msg.Status()).c_str()));
   else
     KvShowInfo("DAT queue set.");
 }
 
-void TOvAppPageDAT::HandleDatQueueClr(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxDatQueueClr*>(params.MsgRx);
-  if (msg == nullptr) return;
-  if (msg->Status() != EOvCmdStatus::OK)
-    KvShowError(KvFormat("DAT queue clear error, status code %s.", Status(msg->Status()).c_str()));
+void TOvAppPageDAT::HandleDatQueueClr(const TOvCmdMsgRxDatQueueClr& msg) {
+  if (msg.Status() != EOvCmdStatus::OK)
+    KvShowError(KvFormat("DAT queue clear error, status code %s.", Status(msg.Status()).c_str()));
   else
     KvShowInfo("DAT queue cleared.");
 }
 
-void TOvAppPageDAT::HandleDatQueueStatus(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxDatQueueStatus*>(params.MsgRx);
-  if (msg == nullptr) return;
+void TOvAppPageDAT::HandleDatQueueStatus(const TOvCmdMsgRxDatQueueStatus& msg) {
   KvShowInfo(
-      KvFormat("DAT queue currently contains %u bytes.", static_cast<unsigned>(msg->PacketLen())));
+      KvFormat("DAT queue currently contains %u bytes.", static_cast<unsigned>(msg.PacketLen())));
 }

@@ -9,7 +9,6 @@
 
 #include "protocol/OvCmdDefs.h"
 #include "protocol/OvCmdProc.h"
-#include "ui/OvAcousticHandlers.h"
 #include "ui/OvAppPage.h"
 
 class QCheckBox;
@@ -20,6 +19,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class TOvCmdMsgRxDatError;
+class TOvCmdMsgRxDatQueueClr;
+class TOvCmdMsgRxDatQueueSet;
+class TOvCmdMsgRxDatQueueStatus;
+class TOvCmdMsgRxDatReceive;
+class TOvCmdMsgRxDatSend;
 
 class TOvAppPageDAT : public TOvAppPage {
   Q_OBJECT
@@ -83,13 +88,12 @@ class TOvAppPageDAT : public TOvAppPage {
   // Back to idle: button up, timer stopped, repeat controls enabled.
   void SendRepeatStop();
 
-  void HandleDatSend(const TOvCmdProcExecuteParams& params);
-  void HandleDatReceive(const TOvCmdProcExecuteParams& params);
-  void HandleDatError(const TOvCmdProcExecuteParams& params);
-  void HandleDatQueueSet(const TOvCmdProcExecuteParams& params);
-  void HandleDatQueueClr(const TOvCmdProcExecuteParams& params);
-  void HandleDatQueueStatus(const TOvCmdProcExecuteParams& params);
+  void HandleDatSend(const TOvCmdMsgRxDatSend& msg);
+  void HandleDatReceive(const TOvCmdMsgRxDatReceive& msg);
+  void HandleDatError(const TOvCmdMsgRxDatError& msg);
+  void HandleDatQueueSet(const TOvCmdMsgRxDatQueueSet& msg);
+  void HandleDatQueueClr(const TOvCmdMsgRxDatQueueClr& msg);
+  void HandleDatQueueStatus(const TOvCmdMsgRxDatQueueStatus& msg);
 
   bool fSendBusy = false;
-  TOvAcousticHandlers fHandlers;
 };

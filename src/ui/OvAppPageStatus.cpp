@@ -138,12 +138,6 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   layout->addLayout(bar);
 }
 
-TOvAppPageStatus::~TOvAppPageStatus() {
-  if (OvApp)
-    OvApp->CmdProc()->UnregisterHandler(EOvCmdId::STATUS_STATE,
-                                        {this, &TOvAppPageStatus::HandleStatus});
-}
-
 QPushButton* TOvAppPageStatus::AddButton(const char* name, const QString& caption,
                                          const QString& hint, void (TOvAppPageStatus::*slot)()) {
   auto* button = new QPushButton(caption);
@@ -318,9 +312,7 @@ void TOvAppPageStatus::BuildSensors(int group, const QString& caption, TVectorEd
 
 void TOvAppPageStatus::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  if (OvApp)
-    OvApp->CmdProc()->RegisterHandler(EOvCmdId::STATUS_STATE,
-                                      {this, &TOvAppPageStatus::HandleStatus});
+  On(EOvCmdId::STATUS_STATE, &TOvAppPageStatus::HandleStatus);
   SetScrollLimits(uAttitudeChart, false);
   SetScrollLimits(uEnvDepthChart, true);
   SetScrollLimits(uEnvTempChart, true);
@@ -361,21 +353,19 @@ void TOvAppPageStatus::SetStatusFields(TOvCmdStatusFields fields) {
 
 // ---- reports ----
 
-void TOvAppPageStatus::HandleStatus(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxStatus*>(params.MsgRx);
-  if (!msg) return;
-  const TOvCmdStatusFields fields = msg->OutputFlags();
+void TOvAppPageStatus::HandleStatus(const TOvCmdMsgRxStatus& msg) {
+  const TOvCmdStatusFields fields = msg.OutputFlags();
   SetStatusFields(fields);
   if (fields.Contains(STATUS_FIELD_ENVIRONMENT)) {
-    uEnvSupplyEdt->SetValue(msg->EnvSupply());
-    uEnvTempEdt->SetValue(msg->EnvTemperature());
-    uEnvPresEdt->SetValue(msg->EnvPressure());
-    uEnvDepthEdt->SetValue(msg->EnvDepth());
-    uEnvVosEdt->SetValue(msg->EnvVos());
-    EnvChartAdd(static_cast<float>(msg->EnvDepth()), static_cast<float>(msg->EnvTemperature()));
+    uEnvSupplyEdt->SetValue(msg.EnvSupply());
+    uEnvTempEdt->SetValue(msg.EnvTemperature());
+    uEnvPresEdt->SetValue(msg.EnvPressure());
+    uEnvDepthEdt->SetValue(msg.EnvDepth());
+    uEnvVosEdt->SetValue(msg.EnvVos());
+    EnvChartAdd(static_cast<float>(msg.EnvDepth()), static_cast<float>(msg.EnvTemperature()));
   }
   if (fields.Contains(STATUS_FIELD_ATTITUDE)) {
-    const TAttitudeF64& a = msg->Attitude();
+    const TAttitudeF64& a = msg.Attitude();
     uAttYawEdt->SetValue(a.Yaw);
     uAttPitchEdt->SetValue(a.Pitch);
     uAttRollEdt->SetValue(a.Roll);
@@ -384,26 +374,26 @@ void TOvAppPageStatus::HandleStatus(const TOvCmdProcExecuteParams& params) {
                      static_cast<float>(a.Pitch), static_cast<float>(a.Roll));
   }
   if (fields.Contains(STATUS_FIELD_MAG_CAL)) {
-    uMagCalBufEdt->SetValue(msg->MagCalBuf());
-    SetBar(uMagCalBufBar, msg->MagCalBuf());
-    uMagCalValidChk->setChecked(msg->MagCalValid());
-    uMagCalAgeEdt->SetValue(msg->MagCalAge());
-    uMagCalFitEdt->SetValue(msg->MagCalFit());
-    SetBar(uMagCalFitBar, msg->MagCalFit());
+    uMagCalBufEdt->SetValue(msg.MagCalBuf());
+    SetBar(uMagCalBufBar, msg.MagCalBuf());
+    uMagCalValidChk->setChecked(msg.MagCalValid());
+    uMagCalAgeEdt->SetValue(msg.MagCalAge());
+    uMagCalFitEdt->SetValue(msg.MagCalFit());
+    SetBar(uMagCalFitBar, msg.MagCalFit());
   }
   if (fields.Contains(STATUS_FIELD_ACC_CAL)) {
-    SetVector(uAccLimMinEdt, msg->AccLimMin());
-    SetVector(uAccLimMaxEdt, msg->AccLimMax());
+    SetVector(uAccLimMinEdt, msg.AccLimMin());
+    SetVector(uAccLimMaxEdt, msg.AccLimMax());
   }
   if (fields.Contains(STATUS_FIELD_SENSOR_RAW)) {
-    SetVector(uAccRawEdt, msg->AccRaw());
-    SetVector(uMagRawEdt, msg->MagRaw());
-    SetVector(uGyroRawEdt, msg->GyroRaw());
+    SetVector(uAccRawEdt, msg.AccRaw());
+    SetVector(uMagRawEdt, msg.MagRaw());
+    SetVector(uGyroRawEdt, msg.GyroRaw());
   }
   if (fields.Contains(STATUS_FIELD_SENSOR_COMP)) {
-    SetVector(uAccCompEdt, msg->AccComp());
-    SetVector(uMagCompEdt, msg->MagComp());
-    SetVector(uGyroCompEdt, msg->GyroComp());
+    SetVector(uAccCompEdt, msg.AccComp());
+    SetVector(uMagCompEdt, msg.MagComp());
+    SetVector(uGyroCompEdt, msg.GyroComp());
   }
 }
 

@@ -90,10 +90,6 @@ TOvAppPageUsblFix::TOvAppPageUsblFix(QWidget* parent) : TOvAppPage(parent) {
   BuildControls();
 }
 
-TOvAppPageUsblFix::~TOvAppPageUsblFix() {
-  DoFormDestroy();
-}
-
 void TOvAppPageUsblFix::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -187,11 +183,7 @@ QCheckBox* TOvAppPageUsblFix::VisibleCheck(int beaconId) const {
 
 void TOvAppPageUsblFix::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  if (OvApp && OvApp->CmdProc()) {
-    fHandlerProc = OvApp->CmdProc();
-    fHandlerProc->RegisterHandler(
-        EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
-  }
+  On(EOvCmdId::XCVR_FIX, &TOvAppPageUsblFix::HandleXcvrFix);
   if (OvApp && OvApp->Navigator()) {
     uFixNavBar->SetNavigator(OvApp->Navigator());
     connect(OvApp->Navigator(), &TOvNavigator::FixLocated, this, &TOvAppPageUsblFix::FixLocated);
@@ -212,16 +204,6 @@ void TOvAppPageUsblFix::DoFormCreate() {
     uFixPlot->SetSeriesMarker(fBeaconId[i], QString::number(id));
   }
   FixGridInit();
-}
-
-void TOvAppPageUsblFix::DoFormDestroy() {
-  // The processor outlives the pages only in the program; a page freed on its own must not
-  // leave a handler behind.
-  if (fHandlerProc && OvApp && OvApp->CmdProc() == fHandlerProc) {
-    fHandlerProc->UnregisterHandler(
-        EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
-  }
-  fHandlerProc = nullptr;
 }
 
 void TOvAppPageUsblFix::RegisterNotifications() {
@@ -311,10 +293,9 @@ void TOvAppPageUsblFix::FixClearAll() {
   }
 }
 
-void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrFix*>(params.MsgRx);
-  if (msg == nullptr || !msg->DecodeValid()) return;
-  const TOvCmdXcvrFix& fix = msg->Fix();
+void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
+  if (!msg.DecodeValid()) return;
+  const TOvCmdXcvrFix& fix = msg.Fix();
   const int id = fix.SrcId;
   if (!ValidId(id)) return;
   fBeaconFix[static_cast<size_t>(id - 1)] = fix;

@@ -25,6 +25,7 @@ class QTableWidget;
 class TOvFixNavBar;
 class TOvPlanPlot;
 struct TOvNavTrackPoint;
+class TOvCmdMsgRxXcvrFix;
 class TOvSettings;
 
 class TOvAppPageUsblFix : public TOvAppPage {
@@ -57,7 +58,6 @@ class TOvAppPageUsblFix : public TOvAppPage {
   };
 
   explicit TOvAppPageUsblFix(QWidget* parent = nullptr);
-  ~TOvAppPageUsblFix() override;
 
   // Adds one position (easting X, northing Y, depth Z in metres) for a beacon 1 to 15: its
   // dot moves there with the label "<id> (DPT=<depth>m)" and its track keeps the latest
@@ -95,7 +95,6 @@ class TOvAppPageUsblFix : public TOvAppPage {
 
  protected:
   void DoFormCreate() override;
-  void DoFormDestroy() override;
   void DoFormUpdate() override;
   void DoNotify(TKvAppNotification& notification) override;
   void RegisterNotifications() override;
@@ -107,7 +106,7 @@ class TOvAppPageUsblFix : public TOvAppPage {
 
  private:
   void BuildControls();
-  void HandleXcvrFix(const TOvCmdProcExecuteParams& params);
+  void HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg);
   // A fix the navigator located: its row's latitude and longitude.
   void FixLocated(const TOvNavTrackPoint& point);
   // Shows or hides a remote beacon's dot and track from BeaconEnabled, and sets its box.
@@ -125,5 +124,4 @@ class TOvAppPageUsblFix : public TOvAppPage {
   // The local beacon at the last update, so that a beacon that stops being local loses the
   // dot it had at the origin.
   int fLocalId = 0;
-  TOvCmdProc* fHandlerProc = nullptr;
 };

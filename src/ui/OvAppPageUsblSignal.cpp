@@ -95,10 +95,6 @@ TOvAppPageUsblSignal::TOvAppPageUsblSignal(QWidget* parent) : TOvAppPage(parent)
   BuildControls();
 }
 
-TOvAppPageUsblSignal::~TOvAppPageUsblSignal() {
-  DoFormDestroy();
-}
-
 void TOvAppPageUsblSignal::BuildControls() {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -288,12 +284,7 @@ QWidget* TOvAppPageUsblSignal::BuildFields() {
 
 void TOvAppPageUsblSignal::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  if (OvApp && OvApp->CmdProc()) {
-    fHandlerProc = OvApp->CmdProc();
-    fHandlerProc->RegisterHandler(
-        EOvCmdId::XCVR_USBL,
-        TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblSignal::HandleXcvrUsbl));
-  }
+  On(EOvCmdId::XCVR_USBL, &TOvAppPageUsblSignal::HandleXcvrUsbl);
   for (QXYSeries* s : std::initializer_list<QXYSeries*>{fMagnitudeSeries, fThresholdSeries,
                                                         fDetectionSeries, fPeakSeries}) {
     s->clear();
@@ -305,16 +296,6 @@ void TOvAppPageUsblSignal::DoFormCreate() {
   uSignalAnglesBtn->setChecked(false);
   uHorizBaselinesBtn->setChecked(true);
   uVertBaselinesBtn->setChecked(true);
-}
-
-void TOvAppPageUsblSignal::DoFormDestroy() {
-  // A page freed before the processor must not leave its handler behind.
-  if (fHandlerProc && OvApp && OvApp->CmdProc() == fHandlerProc) {
-    fHandlerProc->UnregisterHandler(
-        EOvCmdId::XCVR_USBL,
-        TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblSignal::HandleXcvrUsbl));
-  }
-  fHandlerProc = nullptr;
 }
 
 void TOvAppPageUsblSignal::DoFormUpdate() {
@@ -329,13 +310,12 @@ void TOvAppPageUsblSignal::showEvent(QShowEvent* event) {
   if (fBaselineStale) BaselineChartDraw();
 }
 
-void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrUsbl*>(params.MsgRx);
-  if (msg == nullptr || !msg->DecodeValid()) return;
-  fAngle = msg->Angle();
-  fAngleFitError = msg->AngleFitError();
-  fBaseline = msg->Baseline();
-  fCorrelation = msg->Correlation();
+void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
+  if (!msg.DecodeValid()) return;
+  fAngle = msg.Angle();
+  fAngleFitError = msg.AngleFitError();
+  fBaseline = msg.Baseline();
+  fCorrelation = msg.Correlation();
   FormUpdate();
   const int baselines = std::min(static_cast<int>(fBaseline.size()), int(kBaselineCount));
   for (int i = 0; i < baselines; ++i) {

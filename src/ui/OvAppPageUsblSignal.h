@@ -34,6 +34,7 @@ class QScatterSeries;
 class QScrollArea;
 class QSplitter;
 class QTimer;
+class TOvCmdMsgRxXcvrUsbl;
 class TOvSignalChart;
 
 class TOvAppPageUsblSignal : public TOvAppPage {
@@ -51,7 +52,6 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   enum : int { serAzimuth = kBaselineCount, serElevation, serFitError, serCount };
 
   explicit TOvAppPageUsblSignal(QWidget* parent = nullptr);
-  ~TOvAppPageUsblSignal() override;
 
   void BaselineChartClear();
   // Draws the reports that wait for the next refresh of the baseline chart now.
@@ -109,7 +109,6 @@ class TOvAppPageUsblSignal : public TOvAppPage {
 
  protected:
   void DoFormCreate() override;
-  void DoFormDestroy() override;
   void DoFormUpdate() override;
   void showEvent(QShowEvent* event) override;
 
@@ -125,7 +124,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   void BuildSignalChart();
   void BuildBaselineChart();
   QWidget* BuildFields();
-  void HandleXcvrUsbl(const TOvCmdProcExecuteParams& params);
+  void HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg);
   // Both axes of the signal chart over the whole trace.
   void SignalChartFullView();
   // Refills the magnitude trace for the current view of the signal chart.
@@ -154,5 +153,4 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   QTimer* fBaselineTimer = nullptr;
   QElapsedTimer fBaselineDrawn;  // since the last refresh
   QList<QPointF> fPoints;        // reused by every refill
-  TOvCmdProc* fHandlerProc = nullptr;
 };

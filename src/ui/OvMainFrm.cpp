@@ -119,7 +119,7 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
                                                                             : QDir::homePath());
 
   for (EOvCmdId cid : kLoggedCmds)
-    OvApp->CmdProc()->RegisterHandler(cid, TOvCmdProcExecuteDelegate(this, &TOvMainFrm::LogCmdMsg));
+    fCmdHandlers.On<TOvCmdMsgRx>(cid, [this](const TOvCmdMsgRx& msg) { LogCmdMsg(msg); });
 
   AppNotifier->Notify(OV_NOTIFY_SETTINGS_APPLY, this);
 
@@ -140,6 +140,7 @@ TOvMainFrm::~TOvMainFrm() {
   fDestroyed = true;
   fPageManager.reset();
   AppNotifier->UnregisterHandler(this);
+  fCmdHandlers.Clear();
   fApp.reset();
   fPrompt->CloseAll();
   KvSetPrompt(fPreviousPrompt);
@@ -437,9 +438,9 @@ void TOvMainFrm::uLogStopBtnClick() {
   UpdateControls();
 }
 
-void TOvMainFrm::LogCmdMsg(const TOvCmdProcExecuteParams& params) {
-  if (!fLog.Active() || !params.MsgRx) return;
-  if (fLog.WriteLine(params.MsgRx->GetCsv())) return;
+void TOvMainFrm::LogCmdMsg(const TOvCmdMsgRx& msg) {
+  if (!fLog.Active()) return;
+  if (fLog.WriteLine(msg.GetCsv())) return;
   const QString reason = fLog.LastError();
   LogStop();
   KvShowError(KvFormat("The transceiver log file \"%s\" cannot be written: %s",

@@ -12,6 +12,7 @@
 #include "core/OvApp.h"
 #include "framework/KvAppNotifier.h"
 #include "protocol/OvCmdProc.h"
+#include "ui/OvCmdHandlers.h"
 #include "ui/OvFormEvents.h"
 #include "ui/OvWindowPlacement.h"
 #include "ui/OvXcvrLog.h"
@@ -144,7 +145,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   void UpdateMenus();
   void CreatePages();
   void NotifyHandler(TKvAppNotification& notification);
-  void LogCmdMsg(const TOvCmdProcExecuteParams& params);
+  void LogCmdMsg(const TOvCmdMsgRx& msg);
   void LogStop();
   void UpdateLinkState();
 
@@ -152,6 +153,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   QMenu* fViewMenu = nullptr;
   std::unique_ptr<TOvPromptBox> fPrompt;
   std::unique_ptr<TOvApp> fApp;
+  TOvCmdHandlers fCmdHandlers;  // on fApp's processor: removed before fApp goes
   TKvPrompt* fPreviousPrompt = nullptr;
   TOvWindowPlacement fPlacement{this};
   std::unique_ptr<TOvAppPageManager> fPageManager;
