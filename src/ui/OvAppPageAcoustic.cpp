@@ -23,6 +23,7 @@
 #include "messages/OvCmdMsgAcoTx.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
 #include "ui/OvGridColumns.h"
+#include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -145,8 +146,7 @@ TOvAppPageAcoustic::~TOvAppPageAcoustic() {
 void TOvAppPageAcoustic::BuildControls() {
   auto* layout = new QVBoxLayout(this);
 
-  uBeaconGrid = new QTableWidget(kBeaconCount, colCount, this);
-  uBeaconGrid->setObjectName(QStringLiteral("uBeaconGrid"));
+  OV_NEW(uBeaconGrid, QTableWidget, kBeaconCount, colCount, this);
   uBeaconGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   uBeaconGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uBeaconGrid->setFocusPolicy(Qt::NoFocus);
@@ -162,8 +162,7 @@ void TOvAppPageAcoustic::BuildControls() {
   auto* bottom = new QHBoxLayout;
   layout->addLayout(bottom);
 
-  grpBatch = new QGroupBox(QStringLiteral("Batch Operation"), this);
-  grpBatch->setObjectName(QStringLiteral("grpBatch"));
+  OV_NEW(grpBatch, QGroupBox, QStringLiteral("Batch Operation"), this);
   auto* batch = new QGridLayout(grpBatch);
   uBatchModeGroup = new QButtonGroup(this);
   uBatchModeGroup->setExclusive(true);
@@ -182,8 +181,7 @@ void TOvAppPageAcoustic::BuildControls() {
   uBatchStopBtn->setChecked(true);
 
   batch->addWidget(new QLabel(QStringLiteral("Batch Interval"), grpBatch), 1, 0);
-  uBatchIntervalEdit = new QDoubleSpinBox(grpBatch);
-  uBatchIntervalEdit->setObjectName(QStringLiteral("uBatchIntervalEdit"));
+  OV_NEW(uBatchIntervalEdit, QDoubleSpinBox, grpBatch);
   uBatchIntervalEdit->setRange(0.0, 60.0);
   uBatchIntervalEdit->setDecimals(1);
   uBatchIntervalEdit->setSingleStep(0.1);
@@ -192,28 +190,23 @@ void TOvAppPageAcoustic::BuildControls() {
   batch->addWidget(uBatchIntervalEdit, 1, 1);
   connect(uBatchIntervalEdit, &QDoubleSpinBox::valueChanged, this,
           &TOvAppPageAcoustic::uBatchIntervalEditChange);
-  uBatchRepeatChk = new QCheckBox(QStringLiteral("Repeat"), grpBatch);
-  uBatchRepeatChk->setObjectName(QStringLiteral("uBatchRepeatChk"));
+  OV_NEW(uBatchRepeatChk, QCheckBox, QStringLiteral("Repeat"), grpBatch);
   batch->addWidget(uBatchRepeatChk, 1, 2);
   connect(uBatchRepeatChk, &QCheckBox::clicked, this, &TOvAppPageAcoustic::uBatchRepeatChkClick);
 
-  uBatchEnableAllBtn = new QPushButton(QStringLiteral("&Enable All"), grpBatch);
-  uBatchEnableAllBtn->setObjectName(QStringLiteral("uBatchEnableAllBtn"));
+  OV_NEW(uBatchEnableAllBtn, QPushButton, QStringLiteral("&Enable All"), grpBatch);
   batch->addWidget(uBatchEnableAllBtn, 2, 0);
   connect(uBatchEnableAllBtn, &QPushButton::clicked, this,
           &TOvAppPageAcoustic::uBatchEnableAllBtnClick);
-  uBatchDisableAllBtn = new QPushButton(QStringLiteral("&Disable All"), grpBatch);
-  uBatchDisableAllBtn->setObjectName(QStringLiteral("uBatchDisableAllBtn"));
+  OV_NEW(uBatchDisableAllBtn, QPushButton, QStringLiteral("&Disable All"), grpBatch);
   batch->addWidget(uBatchDisableAllBtn, 2, 1);
   connect(uBatchDisableAllBtn, &QPushButton::clicked, this,
           &TOvAppPageAcoustic::uBatchDisableAllBtnClick);
   bottom->addWidget(grpBatch);
 
-  grpTools = new QGroupBox(QStringLiteral("Tools"), this);
-  grpTools->setObjectName(QStringLiteral("grpTools"));
+  OV_NEW(grpTools, QGroupBox, QStringLiteral("Tools"), this);
   auto* tools = new QGridLayout(grpTools);
-  uXcvrAnalyseBtn = new QPushButton(QStringLiteral("&Analyse Receiver Noise"), grpTools);
-  uXcvrAnalyseBtn->setObjectName(QStringLiteral("uXcvrAnalyseBtn"));
+  OV_NEW(uXcvrAnalyseBtn, QPushButton, QStringLiteral("&Analyse Receiver Noise"), grpTools);
   tools->addWidget(uXcvrAnalyseBtn, 0, 0, 1, 2);
   connect(uXcvrAnalyseBtn, &QPushButton::clicked, this, &TOvAppPageAcoustic::uXcvrAnalyseBtnClick);
   auto typeCombo = [&](const char* name, const char* label, int row) {
@@ -231,8 +224,7 @@ void TOvAppPageAcoustic::BuildControls() {
   connect(uEchoTypeCmb, &QComboBox::currentIndexChanged, this,
           &TOvAppPageAcoustic::uEchoTypeCmbChange);
   tools->addWidget(new QLabel(QStringLiteral("ECHO Payload"), grpTools), 3, 0);
-  uEchoPayloadEdit = new QLineEdit(grpTools);
-  uEchoPayloadEdit->setObjectName(QStringLiteral("uEchoPayloadEdit"));
+  OV_NEW(uEchoPayloadEdit, QLineEdit, grpTools);
   uEchoPayloadEdit->setMaxLength(kPayloadMax);
   uEchoPayloadEdit->setPlaceholderText(QStringLiteral("Echo Data"));  // drawn in grey
   tools->addWidget(uEchoPayloadEdit, 3, 1);

@@ -105,21 +105,21 @@ class TOvAppPageAcoustic : public TOvAppPage {
   QCheckBox* BatchCheck(int id) const;
 
   // Controls, named as their objectName.
-  QTableWidget* uBeaconGrid;
-  QGroupBox* grpBatch;
-  QPushButton* uBatchStopBtn;
-  QPushButton* uBatchPingBtn;
-  QPushButton* uBatchEchoBtn;
-  QButtonGroup* uBatchModeGroup;
-  QDoubleSpinBox* uBatchIntervalEdit;
-  QCheckBox* uBatchRepeatChk;
-  QPushButton* uBatchEnableAllBtn;
-  QPushButton* uBatchDisableAllBtn;
-  QGroupBox* grpTools;
-  QPushButton* uXcvrAnalyseBtn;
-  QComboBox* uPingTypeCmb;
-  QComboBox* uEchoTypeCmb;
-  QLineEdit* uEchoPayloadEdit;
+  QTableWidget* uBeaconGrid = nullptr;
+  QGroupBox* grpBatch = nullptr;
+  QPushButton* uBatchStopBtn = nullptr;
+  QPushButton* uBatchPingBtn = nullptr;
+  QPushButton* uBatchEchoBtn = nullptr;
+  QButtonGroup* uBatchModeGroup = nullptr;
+  QDoubleSpinBox* uBatchIntervalEdit = nullptr;
+  QCheckBox* uBatchRepeatChk = nullptr;
+  QPushButton* uBatchEnableAllBtn = nullptr;
+  QPushButton* uBatchDisableAllBtn = nullptr;
+  QGroupBox* grpTools = nullptr;
+  QPushButton* uXcvrAnalyseBtn = nullptr;
+  QComboBox* uPingTypeCmb = nullptr;
+  QComboBox* uEchoTypeCmb = nullptr;
+  QLineEdit* uEchoPayloadEdit = nullptr;
 
  protected:
   void DoFormCreate() override;

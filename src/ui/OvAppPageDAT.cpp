@@ -19,6 +19,7 @@
 #include "core/OvApp.h"
 #include "messages/OvCmdMsgDat.h"
 #include "ui/OvScrollArea.h"
+#include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -48,29 +49,6 @@ std::string Text8(const QLineEdit* edit) {
   return edit->text().toLatin1().toStdString();
 }
 
-QLabel* BoldLabel(const char* text, QWidget* parent) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
-QLabel* WrapLabel(const char* text, QWidget* parent) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setWordWrap(true);
-  return label;
-}
-
-// Adds "caption | control" as the next row of a box's grid.
-void AddRow(QGridLayout* grid, const char* caption, QWidget* control, QWidget* parent) {
-  const int row = grid->rowCount();
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->setFixedWidth(kCaptionWidth);
-  grid->addWidget(label, row, 0);
-  grid->addWidget(control, row, 1);
-}
-
 QComboBox* BeaconCombo(const char* name, const char* first, const char* format, int selected,
                        QWidget* parent) {
   auto* combo = new QComboBox(parent);
@@ -79,12 +57,6 @@ QComboBox* BeaconCombo(const char* name, const char* first, const char* format, 
   for (int id = 1; id <= 15; ++id) combo->addItem(QString::asprintf(format, id));
   combo->setCurrentIndex(selected);
   return combo;
-}
-
-template <class T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
 }
 
 }  // namespace
@@ -110,32 +82,32 @@ void TOvAppPageDAT::BuildControls() {
   layout->setRowStretch(1, 1);
 
   // Master Beacon.
-  grpMaster = Named(new QGroupBox(QStringLiteral("Master Beacon"), this), "grpMaster");
+  OV_NEW(grpMaster, QGroupBox, QStringLiteral("Master Beacon"), this);
   auto* master = new QGridLayout(grpMaster);
-  Label1 = Named(WrapLabel("A MASTER beacon controls the DAT link, issuing SEND commands to "
-                           "transmit its own data, and received queued data back from the "
-                           "SLAVE beacon.",
-                           grpMaster),
-                 "Label1");
+  Label1 = OvNamed(OvWrapLabel("A MASTER beacon controls the DAT link, issuing SEND commands to "
+                               "transmit its own data, and received queued data back from the "
+                               "SLAVE beacon.",
+                               grpMaster),
+                   "Label1");
   master->addWidget(Label1, 0, 0, 1, 2);
-  Label6 = Named(BoldLabel("Send...", grpMaster), "Label6");
+  Label6 = OvNamed(OvBoldLabel("Send...", grpMaster), "Label6");
   master->addWidget(Label6, 1, 0, 1, 2);
   uSendDestIdCmb = BeaconCombo("uSendDestIdCmb", "All Beacons", "To Beacon %d", 1, grpMaster);
-  AddRow(master, "Dest Beacon", uSendDestIdCmb, grpMaster);
-  uSendMsgTypeCmb = Named(new QComboBox(grpMaster), "uSendMsgTypeCmb");
+  OvAddRow(master, "Dest Beacon", uSendDestIdCmb, kCaptionWidth);
+  OV_NEW(uSendMsgTypeCmb, QComboBox, grpMaster);
   for (const char* name : kSendMsgTypeNames) uSendMsgTypeCmb->addItem(QString::fromLatin1(name));
   uSendMsgTypeCmb->setCurrentIndex(2);
-  AddRow(master, "Msg Type", uSendMsgTypeCmb, grpMaster);
-  uSendDataEdit = Named(new QLineEdit(grpMaster), "uSendDataEdit");
+  OvAddRow(master, "Msg Type", uSendMsgTypeCmb, kCaptionWidth);
+  OV_NEW(uSendDataEdit, QLineEdit, grpMaster);
   uSendDataEdit->setMaxLength(kDataMax);
-  AddRow(master, "Data", uSendDataEdit, grpMaster);
+  OvAddRow(master, "Data", uSendDataEdit, kCaptionWidth);
   auto* sendRow = new QWidget(grpMaster);
   auto* sendLayout = new QHBoxLayout(sendRow);
   sendLayout->setContentsMargins(0, 0, 0, 0);
-  uSendBtn = Named(new QPushButton(QStringLiteral("Send"), sendRow), "uSendBtn");
+  OV_NEW(uSendBtn, QPushButton, QStringLiteral("Send"), sendRow);
   uSendBtn->setCheckable(true);
-  uSendRepeatChk = Named(new QCheckBox(QStringLiteral("Repeat"), sendRow), "uSendRepeatChk");
-  uSendRepeatInterval = Named(new QDoubleSpinBox(sendRow), "uSendRepeatInterval");
+  OV_NEW(uSendRepeatChk, QCheckBox, QStringLiteral("Repeat"), sendRow);
+  OV_NEW(uSendRepeatInterval, QDoubleSpinBox, sendRow);
   uSendRepeatInterval->setDecimals(1);
   uSendRepeatInterval->setRange(0.5, 10.0);
   uSendRepeatInterval->setSingleStep(0.1);  // a page is ten steps: 1.0
@@ -150,29 +122,26 @@ void TOvAppPageDAT::BuildControls() {
   layout->addWidget(grpMaster, 0, 0);
 
   // Slave Beacon.
-  grpSlave = Named(new QGroupBox(QStringLiteral("Slave Beacon"), this), "grpSlave");
+  OV_NEW(grpSlave, QGroupBox, QStringLiteral("Slave Beacon"), this);
   auto* slave = new QGridLayout(grpSlave);
-  Label5 = Named(WrapLabel("A SLAVE beacon usually sits at the remote end of the link and "
-                           "queues up data ready for interrogation by the MASTER beacon.",
-                           grpSlave),
-                 "Label5");
+  Label5 = OvNamed(OvWrapLabel("A SLAVE beacon usually sits at the remote end of the link and "
+                               "queues up data ready for interrogation by the MASTER beacon.",
+                               grpSlave),
+                   "Label5");
   slave->addWidget(Label5, 0, 0, 1, 2);
-  Label11 = Named(BoldLabel("Queue...", grpSlave), "Label11");
+  Label11 = OvNamed(OvBoldLabel("Queue...", grpSlave), "Label11");
   slave->addWidget(Label11, 1, 0, 1, 2);
   uQueueDestIdCmb = BeaconCombo("uQueueDestIdCmb", "Any Beacon", "For Beacon %d", 0, grpSlave);
-  AddRow(slave, "Dest Beacon", uQueueDestIdCmb, grpSlave);
-  uQueueDataEdit = Named(new QLineEdit(grpSlave), "uQueueDataEdit");
+  OvAddRow(slave, "Dest Beacon", uQueueDestIdCmb, kCaptionWidth);
+  OV_NEW(uQueueDataEdit, QLineEdit, grpSlave);
   uQueueDataEdit->setMaxLength(kDataMax);
-  AddRow(slave, "Data", uQueueDataEdit, grpSlave);
+  OvAddRow(slave, "Data", uQueueDataEdit, kCaptionWidth);
   auto* queueRow = new QWidget(grpSlave);
   auto* queueLayout = new QHBoxLayout(queueRow);
   queueLayout->setContentsMargins(0, 0, 0, 0);
-  uQueueSetBtn =
-      Named(new QPushButton(QStringLiteral("Set Queue Contents"), queueRow), "uQueueSetBtn");
-  uQueueClrBtn =
-      Named(new QPushButton(QStringLiteral("Clear Queue Contents"), queueRow), "uQueueClrBtn");
-  uQueueStatusBtn =
-      Named(new QPushButton(QStringLiteral("Queue Status"), queueRow), "uQueueStatusBtn");
+  OV_NEW(uQueueSetBtn, QPushButton, QStringLiteral("Set Queue Contents"), queueRow);
+  OV_NEW(uQueueClrBtn, QPushButton, QStringLiteral("Clear Queue Contents"), queueRow);
+  OV_NEW(uQueueStatusBtn, QPushButton, QStringLiteral("Queue Status"), queueRow);
   for (QPushButton* button : {uQueueSetBtn, uQueueClrBtn, uQueueStatusBtn})
     queueLayout->addWidget(button);
   queueLayout->addStretch(1);
@@ -181,29 +150,28 @@ void TOvAppPageDAT::BuildControls() {
   layout->addWidget(grpSlave, 1, 0);
 
   // Receiver.
-  grpReceiver = Named(new QGroupBox(QStringLiteral("Receiver"), this), "grpReceiver");
+  OV_NEW(grpReceiver, QGroupBox, QStringLiteral("Receiver"), this);
   auto* receiver = new QGridLayout(grpReceiver);
-  Label10 = Named(WrapLabel("Regardless of MASTER or SLAVE function for a DAT transfer, the "
-                            "received data is shown below...",
-                            grpReceiver),
-                  "Label10");
+  Label10 = OvNamed(OvWrapLabel("Regardless of MASTER or SLAVE function for a DAT transfer, the "
+                                "received data is shown below...",
+                                grpReceiver),
+                    "Label10");
   receiver->addWidget(Label10, 0, 0, 1, 2);
-  Label18 = Named(BoldLabel("Receive...", grpReceiver), "Label18");
+  Label18 = OvNamed(OvBoldLabel("Receive...", grpReceiver), "Label18");
   receiver->addWidget(Label18, 1, 0, 1, 2);
-  uReceiveAckChk = Named(new QCheckBox(grpReceiver), "uReceiveAckChk");
+  OV_NEW(uReceiveAckChk, QCheckBox, grpReceiver);
   uReceiveAckChk->setEnabled(false);
-  AddRow(receiver, "ACK Flag", uReceiveAckChk, grpReceiver);
-  uReceiveDataEdit = Named(new QLineEdit(grpReceiver), "uReceiveDataEdit");
+  OvAddRow(receiver, "ACK Flag", uReceiveAckChk, kCaptionWidth);
+  OV_NEW(uReceiveDataEdit, QLineEdit, grpReceiver);
   // Display only, but readable and selectable: read-only rather than greyed out.
   uReceiveDataEdit->setReadOnly(true);
-  AddRow(receiver, "Data", uReceiveDataEdit, grpReceiver);
-  uReceiveDataLenLbl =
-      Named(new QLabel(QStringLiteral("0 Bytes"), grpReceiver), "uReceiveDataLenLbl");
+  OvAddRow(receiver, "Data", uReceiveDataEdit, kCaptionWidth);
+  OV_NEW(uReceiveDataLenLbl, QLabel, QStringLiteral("0 Bytes"), grpReceiver);
   receiver->addWidget(uReceiveDataLenLbl, receiver->rowCount(), 1);
   receiver->setRowStretch(receiver->rowCount(), 1);
   layout->addWidget(grpReceiver, 0, 1, 2, 1);
 
-  uSendTmr = Named(new QTimer(this), "uSendTmr");
+  OV_NEW(uSendTmr, QTimer, this);
 
   connect(uSendBtn, &QPushButton::clicked, this, &TOvAppPageDAT::uSendBtnClick);
   connect(uSendTmr, &QTimer::timeout, this, &TOvAppPageDAT::uSendTmrTimer);

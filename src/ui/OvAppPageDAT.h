@@ -47,30 +47,30 @@ class TOvAppPageDAT : public TOvAppPage {
   bool SendBusy() const { return fSendBusy; }
 
   // Controls, named as their objectName.
-  QGroupBox* grpMaster;
-  QLabel* Label1;
-  QLabel* Label6;
-  QComboBox* uSendDestIdCmb;
-  QComboBox* uSendMsgTypeCmb;
-  QLineEdit* uSendDataEdit;
-  QPushButton* uSendBtn;
-  QCheckBox* uSendRepeatChk;
-  QDoubleSpinBox* uSendRepeatInterval;
-  QGroupBox* grpSlave;
-  QLabel* Label5;
-  QLabel* Label11;
-  QComboBox* uQueueDestIdCmb;
-  QLineEdit* uQueueDataEdit;
-  QPushButton* uQueueSetBtn;
-  QPushButton* uQueueClrBtn;
-  QPushButton* uQueueStatusBtn;
-  QGroupBox* grpReceiver;
-  QLabel* Label10;
-  QLabel* Label18;
-  QCheckBox* uReceiveAckChk;
-  QLineEdit* uReceiveDataEdit;
-  QLabel* uReceiveDataLenLbl;
-  QTimer* uSendTmr;
+  QGroupBox* grpMaster = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label6 = nullptr;
+  QComboBox* uSendDestIdCmb = nullptr;
+  QComboBox* uSendMsgTypeCmb = nullptr;
+  QLineEdit* uSendDataEdit = nullptr;
+  QPushButton* uSendBtn = nullptr;
+  QCheckBox* uSendRepeatChk = nullptr;
+  QDoubleSpinBox* uSendRepeatInterval = nullptr;
+  QGroupBox* grpSlave = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label11 = nullptr;
+  QComboBox* uQueueDestIdCmb = nullptr;
+  QLineEdit* uQueueDataEdit = nullptr;
+  QPushButton* uQueueSetBtn = nullptr;
+  QPushButton* uQueueClrBtn = nullptr;
+  QPushButton* uQueueStatusBtn = nullptr;
+  QGroupBox* grpReceiver = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* Label18 = nullptr;
+  QCheckBox* uReceiveAckChk = nullptr;
+  QLineEdit* uReceiveDataEdit = nullptr;
+  QLabel* uReceiveDataLenLbl = nullptr;
+  QTimer* uSendTmr = nullptr;
 
  protected:
   void DoFormCreate() override;

@@ -19,6 +19,7 @@
 #include "protocol/OvCmdProc.h"
 #include "ui/OvStatusValueEdit.h"
 #include "ui/OvStripChart.h"
+#include "ui/OvWidgets.h"
 #include "util/KvMath.h"
 
 namespace {
@@ -120,14 +121,12 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   BuildSensors(STATUS_FIELD_SENSOR_COMP, QStringLiteral("Comp"), uAccCompEdt, uMagCompEdt,
                uGyroCompEdt, 1);
 
-  uStatusScroll = new QScrollArea(this);
-  uStatusScroll->setObjectName(QStringLiteral("uStatusScroll"));
+  OV_NEW(uStatusScroll, QScrollArea, this);
   uStatusScroll->setWidgetResizable(true);
   uStatusScroll->setWidget(content);
   uStatusScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  uUpdateBtn = new QPushButton(QStringLiteral("Update"), this);
-  uUpdateBtn->setObjectName(QStringLiteral("uUpdateBtn"));
+  OV_NEW(uUpdateBtn, QPushButton, QStringLiteral("Update"), this);
   connect(uUpdateBtn, &QPushButton::clicked, this, &TOvAppPageStatus::uUpdateBtnClick);
   auto* bar = new QHBoxLayout();
   bar->addStretch(1);
@@ -238,8 +237,7 @@ void TOvAppPageStatus::BuildMagCal() {
   QGroupBox* group = uGroups[STATUS_FIELD_MAG_CAL];
   auto* grid = new QGridLayout(group);
   grid->addWidget(new QLabel(QStringLiteral("Calibration State"), group), 0, 0);
-  uMagCalValidChk = new QCheckBox(QStringLiteral("Valid"), group);
-  uMagCalValidChk->setObjectName(QStringLiteral("uMagCalValidChk"));
+  OV_NEW(uMagCalValidChk, QCheckBox, QStringLiteral("Valid"), group);
   // Shows the beacon's state only: the operator cannot change it.
   uMagCalValidChk->setAttribute(Qt::WA_TransparentForMouseEvents);
   uMagCalValidChk->setFocusPolicy(Qt::NoFocus);

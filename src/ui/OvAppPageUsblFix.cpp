@@ -23,6 +23,7 @@
 #include "ui/OvFixNavBar.h"
 #include "ui/OvGridColumns.h"
 #include "ui/OvPlanPlot.h"
+#include "ui/OvWidgets.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ void TOvAppPageUsblFix::BuildControls() {
   layout->setSpacing(0);
   uFixNavBar = new TOvFixNavBar(this);
   layout->addWidget(uFixNavBar);
-  uFixSplitter = new QSplitter(Qt::Vertical, this);
-  uFixSplitter->setObjectName(QStringLiteral("uFixSplitter"));
+  OV_NEW(uFixSplitter, QSplitter, Qt::Vertical, this);
   uFixSplitter->setChildrenCollapsible(false);
   layout->addWidget(uFixSplitter);
 
@@ -106,19 +106,16 @@ void TOvAppPageUsblFix::BuildControls() {
   auto* plotLayout = new QVBoxLayout(plotPanel);
   plotLayout->setContentsMargins(0, 0, 0, 0);
   plotLayout->setSpacing(2);
-  uFixPlot = new TOvPlanPlot(plotPanel);
-  uFixPlot->setObjectName(QStringLiteral("uFixPlot"));
+  OV_NEW(uFixPlot, TOvPlanPlot, plotPanel);
   plotLayout->addWidget(uFixPlot, 1);
   auto* plotBar = new QHBoxLayout();
-  uFixHintLbl = new QLabel(QString::fromUtf8(kGestureHint), plotPanel);
-  uFixHintLbl->setObjectName(QStringLiteral("uFixHintLbl"));
+  OV_NEW(uFixHintLbl, QLabel, QString::fromUtf8(kGestureHint), plotPanel);
   uFixHintLbl->setForegroundRole(QPalette::PlaceholderText);
   // One line that gives way (cut at its end) before the button does.
   uFixHintLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   uFixHintLbl->setToolTip(QString::fromUtf8(kGestureHint));
   plotBar->addWidget(uFixHintLbl, 1);
-  uFixFitBtn = new QPushButton(QStringLiteral("Fit"), plotPanel);
-  uFixFitBtn->setObjectName(QStringLiteral("uFixFitBtn"));
+  OV_NEW(uFixFitBtn, QPushButton, QStringLiteral("Fit"), plotPanel);
   uFixFitBtn->setToolTip(QStringLiteral("Show every beacon (Home)"));
   plotBar->addWidget(uFixFitBtn);
   plotLayout->addLayout(plotBar);
@@ -129,13 +126,11 @@ void TOvAppPageUsblFix::BuildControls() {
   connect(fitKey, &QShortcut::activated, uFixPlot, &TOvPlanPlot::Fit);
   connect(uFixFitBtn, &QPushButton::clicked, uFixPlot, &TOvPlanPlot::Fit);
 
-  grpBeacons = new QGroupBox(QStringLiteral("Beacons"), uFixSplitter);
-  grpBeacons->setObjectName(QStringLiteral("grpBeacons"));
+  OV_NEW(grpBeacons, QGroupBox, QStringLiteral("Beacons"), uFixSplitter);
   grpBeacons->setMinimumHeight(kGridMinHeight);
   auto* gridLayout = new QVBoxLayout(grpBeacons);
   gridLayout->setContentsMargins(4, 2, 4, 4);
-  uFixGrid = new QTableWidget(grpBeacons);
-  uFixGrid->setObjectName(QStringLiteral("uFixGrid"));
+  OV_NEW(uFixGrid, QTableWidget, grpBeacons);
   // The header and a row, so the plot keeps the room on a small window.
   uFixGrid->setMinimumHeight(3 * (uFixGrid->fontMetrics().height() + 8));
   gridLayout->addWidget(uFixGrid);

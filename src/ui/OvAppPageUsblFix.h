@@ -85,13 +85,13 @@ class TOvAppPageUsblFix : public TOvAppPage {
   QCheckBox* VisibleCheck(int beaconId) const;
 
   // Controls, named as their objectName.
-  TOvFixNavBar* uFixNavBar;
-  QSplitter* uFixSplitter;
-  TOvPlanPlot* uFixPlot;
-  QLabel* uFixHintLbl;      // the plot's mouse gestures, one line
-  QPushButton* uFixFitBtn;  // "Fit": every beacon in view (also the Home key)
-  QGroupBox* grpBeacons;
-  QTableWidget* uFixGrid;
+  TOvFixNavBar* uFixNavBar = nullptr;
+  QSplitter* uFixSplitter = nullptr;
+  TOvPlanPlot* uFixPlot = nullptr;
+  QLabel* uFixHintLbl = nullptr;      // the plot's mouse gestures, one line
+  QPushButton* uFixFitBtn = nullptr;  // "Fit": every beacon in view (also the Home key)
+  QGroupBox* grpBeacons = nullptr;
+  QTableWidget* uFixGrid = nullptr;
 
  protected:
   void DoFormCreate() override;

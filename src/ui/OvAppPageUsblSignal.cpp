@@ -29,6 +29,7 @@
 #include "ui/OvSignalChart.h"
 #include "ui/OvSignalChartThin.h"
 #include "ui/OvStripChart.h"
+#include "ui/OvWidgets.h"
 #include "util/KvMath.h"
 
 namespace {
@@ -98,14 +99,12 @@ TOvAppPageUsblSignal::TOvAppPageUsblSignal(QWidget* parent) : TOvAppPage(parent)
 void TOvAppPageUsblSignal::BuildControls() {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  uSignalSplitter = new QSplitter(Qt::Vertical, this);
-  uSignalSplitter->setObjectName(QStringLiteral("uSignalSplitter"));
+  OV_NEW(uSignalSplitter, QSplitter, Qt::Vertical, this);
   uSignalSplitter->setChildrenCollapsible(false);
   // The two charts keep the height their labels need and scroll on a small window.
   layout->addWidget(OvNewScrollArea(uSignalSplitter), 1);
 
-  grpSignal = new QGroupBox(QStringLiteral("Processed Signal"), uSignalSplitter);
-  grpSignal->setObjectName(QStringLiteral("grpSignal"));
+  OV_NEW(grpSignal, QGroupBox, QStringLiteral("Processed Signal"), uSignalSplitter);
   auto* signalLayout = new QVBoxLayout(grpSignal);
   uSignalChart = new TOvSignalChart(QStringLiteral("uSignalChart"), true, grpSignal);
   signalLayout->addWidget(uSignalChart);
@@ -113,8 +112,7 @@ void TOvAppPageUsblSignal::BuildControls() {
   BuildSignalChart();
 
   // The doubled ampersand shows as one.
-  grpBaseline = new QGroupBox(QStringLiteral("Baseline Phase && Signal Angle"), uSignalSplitter);
-  grpBaseline->setObjectName(QStringLiteral("grpBaseline"));
+  OV_NEW(grpBaseline, QGroupBox, QStringLiteral("Baseline Phase && Signal Angle"), uSignalSplitter);
   grpBaseline->setMinimumHeight(kBaselineGroupMinHeight);
   auto* baselineLayout = new QVBoxLayout(grpBaseline);
   uBaselineChart = new TOvSignalChart(QStringLiteral("uBaselineChart"), false, grpBaseline);
@@ -140,8 +138,7 @@ void TOvAppPageUsblSignal::BuildControls() {
   fBaselineTimer->setSingleShot(true);
   connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
 
-  uFieldsScroll = new QScrollArea(this);
-  uFieldsScroll->setObjectName(QStringLiteral("uFieldsScroll"));
+  OV_NEW(uFieldsScroll, QScrollArea, this);
   uFieldsScroll->setWidgetResizable(true);
   uFieldsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   uFieldsScroll->setWidget(BuildFields());

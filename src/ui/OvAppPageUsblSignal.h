@@ -81,31 +81,31 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   }
 
   // Controls, named as their objectName.
-  QSplitter* uSignalSplitter;
-  QGroupBox* grpSignal;
-  TOvSignalChart* uSignalChart;
+  QSplitter* uSignalSplitter = nullptr;
+  QGroupBox* grpSignal = nullptr;
+  TOvSignalChart* uSignalChart = nullptr;
   QLineSeries* fMagnitudeSeries = nullptr;
   QLineSeries* fThresholdSeries = nullptr;
   QScatterSeries* fDetectionSeries = nullptr;
   QScatterSeries* fPeakSeries = nullptr;
-  QGroupBox* grpBaseline;
-  TOvSignalChart* uBaselineChart;
-  QPushButton* uBaselineClearBtn;
-  QPushButton* uSignalAnglesBtn;
-  QPushButton* uHorizBaselinesBtn;
-  QPushButton* uVertBaselinesBtn;
-  QScrollArea* uFieldsScroll;
-  QLineEdit* uPeakMagnitudeEdit;
-  QLineEdit* uDetectThresholdEdit;
-  QLineEdit* uDetectSampleEdit;
-  QLineEdit* uDetectMagnitudeEdit;
-  QLineEdit* uDetectPeakEdit;
+  QGroupBox* grpBaseline = nullptr;
+  TOvSignalChart* uBaselineChart = nullptr;
+  QPushButton* uBaselineClearBtn = nullptr;
+  QPushButton* uSignalAnglesBtn = nullptr;
+  QPushButton* uHorizBaselinesBtn = nullptr;
+  QPushButton* uVertBaselinesBtn = nullptr;
+  QScrollArea* uFieldsScroll = nullptr;
+  QLineEdit* uPeakMagnitudeEdit = nullptr;
+  QLineEdit* uDetectThresholdEdit = nullptr;
+  QLineEdit* uDetectSampleEdit = nullptr;
+  QLineEdit* uDetectMagnitudeEdit = nullptr;
+  QLineEdit* uDetectPeakEdit = nullptr;
   std::array<QLineEdit*, kChannelCount> uChannelEdit{};
   std::array<QProgressBar*, kChannelCount> uChannelBar{};
   std::array<QLineEdit*, kBaselineCount> uBaselineEdit{};
-  QLineEdit* uAzimuthEdit;
-  QLineEdit* uElevationEdit;
-  QLineEdit* uFitErrorEdit;
+  QLineEdit* uAzimuthEdit = nullptr;
+  QLineEdit* uElevationEdit = nullptr;
+  QLineEdit* uFitErrorEdit = nullptr;
 
  protected:
   void DoFormCreate() override;
