@@ -83,15 +83,12 @@ void TOvAppPageDAT::BuildControls() {
 
   // Master Beacon.
   OV_NEW(grpMaster, QGroupBox, QStringLiteral("Master Beacon"), this);
-  auto* master = new QGridLayout(grpMaster);
   Label1 = OvNamed(OvWrapLabel("A MASTER beacon controls the DAT link, issuing SEND commands to "
                                "transmit its own data, and received queued data back from the "
-                               "SLAVE beacon.",
-                               grpMaster),
+                               "SLAVE beacon."),
                    "Label1");
-  master->addWidget(Label1, 0, 0, 1, 2);
-  Label6 = OvNamed(OvBoldLabel("Send...", grpMaster), "Label6");
-  master->addWidget(Label6, 1, 0, 1, 2);
+  Label6 = OvNamed(OvBoldLabel("Send..."), "Label6");
+  QGridLayout* master = OvBoxGrid(grpMaster, {Label1, Label6});
   uSendDestIdCmb = BeaconCombo("uSendDestIdCmb", "All Beacons", "To Beacon %d", 1, grpMaster);
   OvAddRow(master, "Dest Beacon", uSendDestIdCmb, kCaptionWidth);
   OV_NEW(uSendMsgTypeCmb, QComboBox, grpMaster);
@@ -101,64 +98,43 @@ void TOvAppPageDAT::BuildControls() {
   OV_NEW(uSendDataEdit, QLineEdit, grpMaster);
   uSendDataEdit->setMaxLength(kDataMax);
   OvAddRow(master, "Data", uSendDataEdit, kCaptionWidth);
-  auto* sendRow = new QWidget(grpMaster);
-  auto* sendLayout = new QHBoxLayout(sendRow);
-  sendLayout->setContentsMargins(0, 0, 0, 0);
-  OV_NEW(uSendBtn, QPushButton, QStringLiteral("Send"), sendRow);
+  OV_NEW(uSendBtn, QPushButton, QStringLiteral("Send"));
   uSendBtn->setCheckable(true);
-  OV_NEW(uSendRepeatChk, QCheckBox, QStringLiteral("Repeat"), sendRow);
-  OV_NEW(uSendRepeatInterval, QDoubleSpinBox, sendRow);
+  OV_NEW(uSendRepeatChk, QCheckBox, QStringLiteral("Repeat"));
+  OV_NEW(uSendRepeatInterval, QDoubleSpinBox);
   uSendRepeatInterval->setDecimals(1);
   uSendRepeatInterval->setRange(0.5, 10.0);
   uSendRepeatInterval->setSingleStep(0.1);  // a page is ten steps: 1.0
   uSendRepeatInterval->setValue(1.0);
   uSendRepeatInterval->setSuffix(QStringLiteral(" s"));
-  sendLayout->addWidget(uSendBtn);
-  sendLayout->addWidget(uSendRepeatChk);
-  sendLayout->addWidget(uSendRepeatInterval);
-  sendLayout->addStretch(1);
-  master->addWidget(sendRow, master->rowCount(), 1);
-  master->setRowStretch(master->rowCount(), 1);
+  OvAddLast(master, OvWidgetRow({uSendBtn, uSendRepeatChk, uSendRepeatInterval}));
   layout->addWidget(grpMaster, 0, 0);
 
   // Slave Beacon.
   OV_NEW(grpSlave, QGroupBox, QStringLiteral("Slave Beacon"), this);
-  auto* slave = new QGridLayout(grpSlave);
   Label5 = OvNamed(OvWrapLabel("A SLAVE beacon usually sits at the remote end of the link and "
-                               "queues up data ready for interrogation by the MASTER beacon.",
-                               grpSlave),
+                               "queues up data ready for interrogation by the MASTER beacon."),
                    "Label5");
-  slave->addWidget(Label5, 0, 0, 1, 2);
-  Label11 = OvNamed(OvBoldLabel("Queue...", grpSlave), "Label11");
-  slave->addWidget(Label11, 1, 0, 1, 2);
+  Label11 = OvNamed(OvBoldLabel("Queue..."), "Label11");
+  QGridLayout* slave = OvBoxGrid(grpSlave, {Label5, Label11});
   uQueueDestIdCmb = BeaconCombo("uQueueDestIdCmb", "Any Beacon", "For Beacon %d", 0, grpSlave);
   OvAddRow(slave, "Dest Beacon", uQueueDestIdCmb, kCaptionWidth);
   OV_NEW(uQueueDataEdit, QLineEdit, grpSlave);
   uQueueDataEdit->setMaxLength(kDataMax);
   OvAddRow(slave, "Data", uQueueDataEdit, kCaptionWidth);
-  auto* queueRow = new QWidget(grpSlave);
-  auto* queueLayout = new QHBoxLayout(queueRow);
-  queueLayout->setContentsMargins(0, 0, 0, 0);
-  OV_NEW(uQueueSetBtn, QPushButton, QStringLiteral("Set Queue Contents"), queueRow);
-  OV_NEW(uQueueClrBtn, QPushButton, QStringLiteral("Clear Queue Contents"), queueRow);
-  OV_NEW(uQueueStatusBtn, QPushButton, QStringLiteral("Queue Status"), queueRow);
-  for (QPushButton* button : {uQueueSetBtn, uQueueClrBtn, uQueueStatusBtn})
-    queueLayout->addWidget(button);
-  queueLayout->addStretch(1);
-  slave->addWidget(queueRow, slave->rowCount(), 1);
-  slave->setRowStretch(slave->rowCount(), 1);
+  OV_NEW(uQueueSetBtn, QPushButton, QStringLiteral("Set Queue Contents"));
+  OV_NEW(uQueueClrBtn, QPushButton, QStringLiteral("Clear Queue Contents"));
+  OV_NEW(uQueueStatusBtn, QPushButton, QStringLiteral("Queue Status"));
+  OvAddLast(slave, OvWidgetRow({uQueueSetBtn, uQueueClrBtn, uQueueStatusBtn}));
   layout->addWidget(grpSlave, 1, 0);
 
   // Receiver.
   OV_NEW(grpReceiver, QGroupBox, QStringLiteral("Receiver"), this);
-  auto* receiver = new QGridLayout(grpReceiver);
   Label10 = OvNamed(OvWrapLabel("Regardless of MASTER or SLAVE function for a DAT transfer, the "
-                                "received data is shown below...",
-                                grpReceiver),
+                                "received data is shown below..."),
                     "Label10");
-  receiver->addWidget(Label10, 0, 0, 1, 2);
-  Label18 = OvNamed(OvBoldLabel("Receive...", grpReceiver), "Label18");
-  receiver->addWidget(Label18, 1, 0, 1, 2);
+  Label18 = OvNamed(OvBoldLabel("Receive..."), "Label18");
+  QGridLayout* receiver = OvBoxGrid(grpReceiver, {Label10, Label18});
   OV_NEW(uReceiveAckChk, QCheckBox, grpReceiver);
   uReceiveAckChk->setEnabled(false);
   OvAddRow(receiver, "ACK Flag", uReceiveAckChk, kCaptionWidth);
@@ -167,8 +143,7 @@ void TOvAppPageDAT::BuildControls() {
   uReceiveDataEdit->setReadOnly(true);
   OvAddRow(receiver, "Data", uReceiveDataEdit, kCaptionWidth);
   OV_NEW(uReceiveDataLenLbl, QLabel, QStringLiteral("0 Bytes"), grpReceiver);
-  receiver->addWidget(uReceiveDataLenLbl, receiver->rowCount(), 1);
-  receiver->setRowStretch(receiver->rowCount(), 1);
+  OvAddLast(receiver, uReceiveDataLenLbl);
   layout->addWidget(grpReceiver, 0, 1, 2, 1);
 
   OV_NEW(uSendTmr, QTimer, this);

@@ -179,11 +179,7 @@ void TOvAppPageStatus::BuildEnvironment() {
       AddButton("uEnvPresZeroBtn", QStringLiteral("Zero Pressure"),
                 QStringLiteral("Zeroes the depth reading to the current environmental pressure."),
                 &TOvAppPageStatus::uEnvPresZeroBtnClick);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(uEnvPresResetBtn);
-  buttons->addWidget(uEnvPresZeroBtn);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, row++, 0, 1, 2);
+  grid->addWidget(OvWidgetRow({uEnvPresResetBtn, uEnvPresZeroBtn}), row++, 0, 1, 2);
   grid->setRowStretch(row, 1);
 
   uEnvDepthChart =
@@ -265,11 +261,7 @@ void TOvAppPageStatus::BuildMagCal() {
       AddButton("uMagCalResetBtn", QStringLiteral("Reset Buffer"),
                 QStringLiteral("Clears the Magnetometer dyanmic calibration buffer contents."),
                 &TOvAppPageStatus::uMagCalResetBtnClick);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(uMagCalCalcBtn);
-  buttons->addWidget(uMagCalResetBtn);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 4, 0, 1, 3);
+  grid->addWidget(OvWidgetRow({uMagCalCalcBtn, uMagCalResetBtn}), 4, 0, 1, 3);
   grid->setColumnStretch(3, 1);
 }
 

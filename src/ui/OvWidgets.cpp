@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 QLabel* OvBoldLabel(const QString& text, QWidget* parent) {
@@ -25,4 +27,25 @@ QLabel* OvAddRow(QGridLayout* grid, const QString& caption, QWidget* control, in
   grid->addWidget(label, row, 0);
   grid->addWidget(control, row, 1);
   return label;
+}
+
+QGridLayout* OvBoxGrid(QGroupBox* box, std::initializer_list<QWidget*> across) {
+  auto* grid = new QGridLayout(box);
+  int row = 0;
+  for (QWidget* widget : across) grid->addWidget(widget, row++, 0, 1, 2);
+  return grid;
+}
+
+void OvAddLast(QGridLayout* grid, QWidget* control) {
+  grid->addWidget(control, grid->rowCount(), 1);
+  grid->setRowStretch(grid->rowCount(), 1);
+}
+
+QWidget* OvWidgetRow(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* widget : widgets) layout->addWidget(widget);
+  layout->addStretch(1);
+  return row;
 }

@@ -5,8 +5,10 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <initializer_list>
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -27,3 +29,10 @@ QLabel* OvBoldLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* OvWrapLabel(const QString& text, QWidget* parent = nullptr);
 // Adds "caption | control" as the next row of a grid; a caption width above 0 is fixed.
 QLabel* OvAddRow(QGridLayout* grid, const QString& caption, QWidget* control, int captionWidth = 0);
+// A grid for a box, with `across` spanning both columns of its first rows (an explanation,
+// a heading).
+QGridLayout* OvBoxGrid(QGroupBox* box, std::initializer_list<QWidget*> across);
+// Adds `control` under a grid's rows in the control column; the space left goes below it.
+void OvAddLast(QGridLayout* grid, QWidget* control);
+// A row of widgets from the left, without margins.
+QWidget* OvWidgetRow(std::initializer_list<QWidget*> widgets);
