@@ -1,8 +1,9 @@
 #include "OvSimOptions.h"
-#include "util/OvBeaconId.h"
 
 #include <cstdlib>
 #include <sstream>
+
+#include "util/OvBeaconId.h"
 
 namespace {
 
