@@ -1,6 +1,7 @@
-// The whole program under the busiest traffic the virtual beacon makes: status reports at 25 Hz
-// with every field group, and the five remote beacons pinged in turn, each ping answered with a
-// fix and a 300-sample USBL signal report (the remote beacons also call in now and then). The
+// The whole program under the busiest traffic the virtual beacon makes (OvSimBusiestBeacon):
+// status reports at 25 Hz with every field group, and the five remote beacons pinged in turn,
+// each ping answered with a fix, a 300-sample USBL signal report and the transceiver's
+// diagnostics (the remote beacons also call in now and then). The
 // traffic goes through the main window offscreen, one page kept on screen for the whole run.
 //
 //   BM_WholeHour/<page>    an hour of model time replayed as fast as it goes (the model moves
@@ -40,8 +41,7 @@
 #include "core/OvApp.h"
 #include "core/OvComPortRegistry.h"
 #include "framework/KvApp.h"
-#include "messages/OvCmdSettingsMsg.h"
-#include "sim/OvSimBeacon.h"
+#include "sim/OvSimBusiest.h"
 #include "sim/port/OvSimPort.h"
 #include "ui/OvAppPageAcoustic.h"
 #include "ui/OvDropDownCombo.h"
@@ -92,17 +92,7 @@ class TBusyWindow {
     TOvSimConfig config;
     config.Seed = 11;
     config.RemoteTrafficInterval = 20;
-    fBeacon = std::make_shared<TOvSimBeacon>(config);
-    TOvCmdSettings settings = fBeacon->Settings();
-    settings.StatusMode = STATUS_MODE_25Hz;
-    settings.StatusFields = TOvCmdDefs::GetStatusFieldFlags(0xFF);
-    settings.XcvrUsblFixMsgs = true;
-    settings.XcvrUsblSignalMsgs = true;
-    TOvCmdMsgTxSettingsSet set;
-    set.SetSettings(settings);
-    fBeacon->Receive(set.EncodeStr(true));
-    fBeacon->Advance(100);
-    fBeacon->TakeOutput();
+    fBeacon = OvSimBusiestBeacon(config);
     TOvComPortRegistry::RegisterName(kPortName, [this, clock] {
       auto port = std::make_unique<TOvSimPort>(fBeacon, clock);
       fPort = port.get();
