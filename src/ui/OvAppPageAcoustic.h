@@ -23,6 +23,7 @@
 #include "ui/OvAppPage.h"
 #include "ui/OvBeaconGridState.h"
 #include "ui/OvToneQueue.h"
+#include "util/OvBeaconId.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,7 +40,7 @@ class TOvSettings;
 class TOvAppPageAcoustic : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kBeaconCount = 15;
+  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kPayloadMax = 31;
   static constexpr int kGridIntervalMs = 250;
   // How long a row stays highlighted after its last recorded event (while the age in whole

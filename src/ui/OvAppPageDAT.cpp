@@ -22,6 +22,7 @@
 #include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
+#include "util/OvBeaconId.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ const char* const kSendMsgTypeNames[] = {"One-Way", "One-Way (with USBL)", "Requ
                                          "Request Back (with USBL)",
                                          "Request Back (with Enhanced USBL)"};
 
-// A combo index as a beacon identifier: no selection counts as 0, at most 15.
+// A combo index as a beacon identifier: no selection counts as 0 (all beacons).
 uint8_t BeaconIndex(const QComboBox* combo) {
-  return static_cast<uint8_t>(std::clamp(combo->currentIndex(), 0, 15));
+  return static_cast<uint8_t>(std::clamp(combo->currentIndex(), kOvBeaconIdAll, kOvBeaconIdLast));
 }
 
 std::string Status(EOvCmdStatus status) {
@@ -54,7 +55,8 @@ QComboBox* BeaconCombo(const char* name, const char* first, const char* format, 
   auto* combo = new QComboBox(parent);
   combo->setObjectName(QString::fromLatin1(name));
   combo->addItem(QString::fromLatin1(first));
-  for (int id = 1; id <= 15; ++id) combo->addItem(QString::asprintf(format, id));
+  for (int id = kOvBeaconIdFirst; id <= kOvBeaconIdLast; ++id)
+    combo->addItem(QString::asprintf(format, id));
   combo->setCurrentIndex(selected);
   return combo;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 #include "ui/OvAppPage.h"
 
 class QCheckBox;

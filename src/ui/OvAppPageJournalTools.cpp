@@ -23,9 +23,9 @@
 #include <algorithm>
 
 #include "core/OvApp.h"
-#include "core/OvJournalText.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
+#include "journal/OvJournalText.h"
 #include "ui/OvAppPageJournal.h"
 #include "ui/OvJournalExport.h"
 #include "ui/OvJournalModel.h"

@@ -318,8 +318,9 @@ void TOvAppPageUsblFix::FixGridInit() {
   uFixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every column fits its header and its widest usual value; the first also its colour square.
   const int square = uFixGrid->iconSize().width() > 0 ? uFixGrid->iconSize().width() + 6 : 22;
-  uFixGrid->setColumnWidth(
-      colBeacon, OvColumnWidthFor(uFixGrid, kGridColumnWidth, QStringLiteral("Beacon 15"), square));
+  uFixGrid->setColumnWidth(colBeacon,
+                           OvColumnWidthFor(uFixGrid, kGridColumnWidth,
+                                            QStringLiteral("Beacon %1").arg(kBeaconCount), square));
   uFixGrid->setColumnWidth(colVisible,
                            OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[colVisible]));
   for (const TFixColumn& col : kFixColumns) {

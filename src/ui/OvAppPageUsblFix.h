@@ -15,6 +15,7 @@
 #include "messages/OvCmdXcvrFix.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAppPage.h"
+#include "util/OvBeaconId.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -31,7 +32,7 @@ class TOvSettings;
 class TOvAppPageUsblFix : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kBeaconCount = 15;
+  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kTrackMax = 1000;
   static constexpr double kRangeInitial = 100.0;
   static constexpr int kGridColumnWidth = 80;

@@ -6,10 +6,10 @@
 #include "core/OvAppCodes.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvComPortSwitch.h"
-#include "core/OvJournalText.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppNotifier.h"
+#include "journal/OvJournalText.h"
 #include "util/KvFormat.h"
 
 std::vector<TOvComPortFake*> AppTest::sFakes;

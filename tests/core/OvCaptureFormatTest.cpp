@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvCaptureFormat.h"
+#include "journal/OvCaptureFormat.h"
 
 namespace {
 
