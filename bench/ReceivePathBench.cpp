@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../tests/support/TestLines.h"
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "messages/OvCmdSettingsMsg.h"
 #include "protocol/OvCmdProc.h"

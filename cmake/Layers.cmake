@@ -10,6 +10,9 @@ endif()
 ov_layer(ov_util src/util)
 ov_layer(ov_protocol src/protocol)
 ov_layer(ov_messages src/messages)
+# The journal's entry types and wording, and the capture file format: shared by core and the
+# command-line decoder, so standard C++ only.
+ov_layer(ov_journal src/journal)
 ov_layer(ov_framework src/framework QT)
 # Navigation: NMEA 0183 sentences and georeferencing (standard C++ and GeographicLib).
 ov_layer(ov_nav src/nav)
@@ -30,12 +33,13 @@ endfunction()
 
 ov_link(ov_protocol ov_util)
 ov_link(ov_messages ov_protocol ov_util)
+ov_link(ov_journal ov_protocol ov_util)
 ov_link(ov_framework ov_util Qt6::Core)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 pkg_check_modules(LIBGPS REQUIRED IMPORTED_TARGET libgps)
 ov_link(ov_nav ov_util PkgConfig::GEOGRAPHICLIB)
-ov_link(ov_core ov_messages ov_framework ov_nav Qt6::Core Qt6::SerialPort Qt6::Network
+ov_link(ov_core ov_messages ov_journal ov_framework ov_nav Qt6::Core Qt6::SerialPort Qt6::Network
         PkgConfig::LIBGPS)
 ov_link(ov_sim ov_messages ov_protocol ov_util)
 ov_link(ov_simport ov_sim ov_core)

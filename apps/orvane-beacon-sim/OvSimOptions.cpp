@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "util/OvBeaconId.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, double lo, double hi, double& value) {
@@ -19,7 +21,8 @@ bool ParseIds(const std::string& text, std::vector<uint8_t>& ids) {
   std::string item;
   while (std::getline(ss, item, ',')) {
     double v = 0;
-    if (!ParseNumber(item, 1, 15, v) || v != static_cast<int>(v)) return false;
+    if (!ParseNumber(item, kOvBeaconIdFirst, kOvBeaconIdLast, v) || v != static_cast<int>(v))
+      return false;
     ids.push_back(static_cast<uint8_t>(v));
   }
   return true;
@@ -70,7 +73,7 @@ bool OvSimParseOptions(const std::vector<std::string>& args, TOvSimOptions& opti
     bool ok = true;
     auto& c = options.Config;
     if (a == "--local") {
-      ok = ParseNumber(value, 1, 15, v) && v == static_cast<int>(v);
+      ok = ParseNumber(value, kOvBeaconIdFirst, kOvBeaconIdLast, v) && v == static_cast<int>(v);
       c.LocalId = static_cast<uint8_t>(v);
     } else if (a == "--ids") {
       ok = value.empty() || ParseIds(value, c.RemoteIds);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "util/OvBeaconId.h"
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -86,9 +88,9 @@ bool OptionValue(const std::string& arg, TArgs& rest, std::string& value, std::s
 
 bool ParseBeacon(const std::string& text, long lo, TOvCtlOptions& o, std::string& error) {
   long id = 0;
-  if (!ParseInt(text, lo, 15, id)) {
-    error =
-        "beacon identifier '" + text + "' is not a number from " + std::to_string(lo) + " to 15";
+  if (!ParseInt(text, lo, kOvBeaconIdLast, id)) {
+    error = "beacon identifier '" + text + "' is not a number from " + std::to_string(lo) + " to " +
+            std::to_string(kOvBeaconIdLast);
     return false;
   }
   o.BeaconId = static_cast<uint8_t>(id);

@@ -18,7 +18,7 @@
 
 #include "OvCtlOptions.h"
 #include "OvCtlRecord.h"
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 #include "messages/OvCmdSettings.h"
 #include "protocol/OvCmdProc.h"
 #include "util/KvPrompt.h"

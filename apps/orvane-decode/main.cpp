@@ -9,9 +9,9 @@
 #include <istream>
 #include <string>
 
-#include "core/OvCaptureFormat.h"
-#include "core/OvCaptureText.h"
-#include "core/OvJournalText.h"
+#include "journal/OvCaptureFormat.h"
+#include "journal/OvCaptureText.h"
+#include "journal/OvJournalText.h"
 #include "messages/OvCmdMsgRegister.h"
 #include "protocol/OvCmdProc.h"
 #include "util/KvPrompt.h"

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "core/OvAppCodes.h"
-#include "core/OvJournal.h"
 #include "core/OvLinkState.h"
 #include "core/OvSettings.h"
+#include "journal/OvJournal.h"
 #include "messages/OvCmdCal.h"
 #include "messages/OvCmdInfo.h"
 #include "messages/OvCmdSettings.h"

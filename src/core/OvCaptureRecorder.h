@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/OvCaptureFormat.h"
 #include "framework/KvApp.h"
+#include "journal/OvCaptureFormat.h"
 
 class TOvComPortSwitch;
 

@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "core/OvApp.h"
-#include "core/OvCaptureFormat.h"
-#include "core/OvCaptureText.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvComPorts.h"
 #include "core/OvText.h"
 #include "framework/KvAppLog.h"
+#include "journal/OvCaptureFormat.h"
+#include "journal/OvCaptureText.h"
 
 namespace {
 

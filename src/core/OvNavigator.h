@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 #include "messages/OvCmdXcvrFix.h"
 #include "nav/OvNavFix.h"
 #include "nav/OvNavReference.h"

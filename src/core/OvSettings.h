@@ -12,6 +12,7 @@
 #include "framework/KvAppSettings.h"
 #include "nav/OvGeoRef.h"
 #include "util/KvComSettings.h"
+#include "util/OvBeaconId.h"
 
 // Navigation: the input and output as written by the operator ("gpsd", "udp:10110",
 // "udp:HOST:PORT", "/dev/ttyUSB0:4800"; empty is off), the transceiver's offset from the GNSS
@@ -25,7 +26,7 @@ struct TOvNavSettings {
 
 class TOvSettings : public TKvAppSettings {
  public:
-  static constexpr int kBeaconCount = 15;
+  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kAttitudeHistoryMin = 50;
   static constexpr int kAttitudeHistoryMax = 10000;
 

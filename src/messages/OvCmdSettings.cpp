@@ -1,6 +1,7 @@
 #include "messages/OvCmdSettings.h"
 
 #include <cmath>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "util/KvRound.h"
 
 namespace {
+
+// The baud rate of every code, indexed by code.
+constexpr uint32_t kBaudRates[] = {75,    110,   150,   300,   600,    1200,   2400,   4800,  9600,
+                                   14400, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+static_assert(std::size(kBaudRates) == BAUD_921600 + 1, "one rate per baud code");
 
 // The table's rows grouped by wire position, in wire order; a flag byte's rows share a group.
 using TWireGroup = std::vector<const TOvSettingsField*>;
@@ -192,4 +198,9 @@ void OvWriteSettings(TOvCmdMsgTx& msg, const TOvCmdSettings& s) {
       byte |= (static_cast<unsigned>(f->Get(s)) << Shift(f->Mask)) & f->Mask;
     msg.WriteUInt8(first.WireName, static_cast<uint8_t>(byte));
   }
+}
+
+uint32_t OvCmdSettingsBaudRate(int code) {
+  if (code < 0 || code >= static_cast<int>(std::size(kBaudRates))) return 0;
+  return kBaudRates[code];
 }

@@ -22,8 +22,6 @@ class TKvIniFile;
 class TOvCmdMsgRx;
 class TOvCmdMsgTx;
 
-// Baud rate code of the beacon's serial ports, one byte; values outside the list travel as
-// they are.
 // A settings-file value that did not fit its field: the key, the text the file holds and the
 // value the record took (the key's default for a text that is not a finite number the member
 // can hold; the low bits that fit for an integer too wide; the value itself, kept, for a number
@@ -32,6 +30,8 @@ struct TOvCmdSettingsFileIssue {
   std::string Key, Text, Used;
 };
 
+// Baud rate code of the beacon's serial ports, one byte; values outside the list travel as
+// they are.
 enum EOvCmdSettingsUartBaud : uint8_t {
   BAUD_75 = 0,
   BAUD_110 = 1,
@@ -51,6 +51,9 @@ enum EOvCmdSettingsUartBaud : uint8_t {
   BAUD_460800 = 15,
   BAUD_921600 = 16
 };
+
+// The baud rate of a code (BAUD_9600 gives 9600), or 0 for a code outside the list.
+uint32_t OvCmdSettingsBaudRate(int code);
 
 struct TOvCmdSettings {
   EOvCmdStatusMode StatusMode = STATUS_MODE_MANUAL;  // status report rate

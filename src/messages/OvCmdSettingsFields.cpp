@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "util/KvRound.h"
+#include "util/OvBeaconId.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ double TOvSettingsField::Min() const {
     case W::Single:
       return -std::numeric_limits<float>::max();
     case W::BeaconId:
-      return 1.0;
+      return kOvBeaconIdFirst;
     default:
       return 0.0;
   }
@@ -167,7 +168,7 @@ double TOvSettingsField::Max() const {
     case W::Bool:
       return 1.0;
     case W::BeaconId:
-      return 15.0;
+      return kOvBeaconIdLast;
     default:
       return 0.0;
   }

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "nav/OvNavFix.h"
+#include "util/OvBeaconId.h"
 
 class TOvNavTracks {
  public:
-  static constexpr int kBeaconCount = 15;
+  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr size_t kMaxPoints = 1000;
 
   // Adds a point to its beacon's track; points of other beacons are ignored.

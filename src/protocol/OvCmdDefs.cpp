@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/KvFormat.h"
+#include "util/OvBeaconId.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ std::string LookupDense(const char* const (&table)[N], uint8_t code) {
 }
 
 uint8_t ClampBeaconId(uint8_t value) {
-  return std::clamp<uint8_t>(value, 1, 15);
+  return static_cast<uint8_t>(std::clamp<int>(value, kOvBeaconIdFirst, kOvBeaconIdLast));
 }
 
 }  // namespace
@@ -188,7 +189,7 @@ std::string TOvCmdDefs::GetCmdStatusString(EOvCmdStatus status) {
 
 std::string TOvCmdDefs::GetBeaconIdString(uint8_t id) {
   if (id == 0) return "ALL_BEACONS";
-  if (id <= 15) return KvFormat("BEACON_%u", static_cast<unsigned>(id));
+  if (OvIsBeaconId(id)) return KvFormat("BEACON_%u", static_cast<unsigned>(id));
   return "INVALID_ID";
 }
 

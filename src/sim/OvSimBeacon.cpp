@@ -8,6 +8,7 @@
 #include "sim/OvSimSettings.h"
 #include "sim/OvSimStatusReport.h"
 #include "util/KvFormat.h"
+#include "util/OvBeaconId.h"
 
 using C = EOvCmdId;
 using S = EOvCmdStatus;
@@ -59,7 +60,7 @@ TOvSimBeacon::TOvSimBeacon(const TOvSimConfig& config)
       fFaults(config.Faults, config.Seed ^ 0xFA017ull),
       fSensors(config.Seed) {
   for (uint8_t id : fConfig.RemoteIds)
-    if (id >= 1 && id <= 15 && id != fConfig.LocalId && !FindRemote(id)) fRemotes.emplace_back(id);
+    if (OvIsBeaconId(id) && id != fConfig.LocalId && !FindRemote(id)) fRemotes.emplace_back(id);
   fFactory = OvSimFactorySettings(fConfig.LocalId);
   fSaved = fFactory;
   fSettings = fFactory;
@@ -306,7 +307,7 @@ void TOvSimBeacon::HandleSettings(const TOvCmdProcExecuteParams& params) {
 
 void TOvSimBeacon::HandleSettingsSet(const TOvCmdProcExecuteParams& params) {
   const TOvCmdSettings& s = static_cast<const TOvSimCmdSettingsSet*>(params.MsgRx)->Settings();
-  if (s.XcvrBeaconId < 1 || s.XcvrBeaconId > 15 || s.StatusMode > STATUS_MODE_25Hz ||
+  if (!OvIsBeaconId(s.XcvrBeaconId) || s.StatusMode > STATUS_MODE_25Hz ||
       s.ComUartMainBaud > BAUD_921600 || s.ComUartAuxBaud > BAUD_921600) {
     Log(true, "Settings refused: a value is out of range");
     EmitStatus(C::SETTINGS_SET, S::CMD_PARAM_INVALID);
@@ -384,7 +385,7 @@ void TOvSimBeacon::HandleAcoSend(const TOvCmdProcExecuteParams& params) {
   EOvCmdStatus status = S::OK;
   if ((!request && !(dat && oneWay)) || cmd->Data().size() > OV_ACO_PAYLOAD_MAX)
     status = S::CMD_PARAM_INVALID;
-  else if (dest > 15 || dest == fConfig.LocalId || (dest == 0 && request))
+  else if (dest > kOvBeaconIdLast || dest == fConfig.LocalId || (dest == 0 && request))
     status = S::XCVR_ID_REJECTED;
   else if (fXcvrBusy)
     status = S::XCVR_BUSY;
@@ -530,7 +531,7 @@ void TOvSimBeacon::HandleDatQueue(const TOvCmdProcExecuteParams& params) {
     return;
   }
   const auto* cmd = static_cast<const TOvSimCmdAco*>(params.MsgRx);
-  if (cmd->Data().size() > OV_ACO_PAYLOAD_MAX || cmd->DestId() > 15) {
+  if (cmd->Data().size() > OV_ACO_PAYLOAD_MAX || cmd->DestId() > kOvBeaconIdLast) {
     EmitStatus(cid, S::CMD_PARAM_INVALID);
     return;
   }

@@ -5,11 +5,14 @@
 TOvAppPage::TOvAppPage(QWidget* parent) : QWidget(parent) {}
 
 TOvAppPage::~TOvAppPage() {
-  if (!fDestroyed) UnregisterNotifications();
+  if (fDestroyed) return;
+  fCmdHandlers.Clear();
+  UnregisterNotifications();
 }
 
 void TOvAppPage::FormCreate() {
   fDestroyed = false;
+  fCmdHandlers.Clear();  // a second FormCreate registers afresh
   RegisterNotifications();
   FormEventsEnable(true);
   DoFormCreate();
@@ -20,6 +23,7 @@ void TOvAppPage::FormCreate() {
 void TOvAppPage::FormDestroy() {
   if (fDestroyed) return;
   fDestroyed = true;
+  fCmdHandlers.Clear();
   UnregisterNotifications();
   DoFormDestroy();
 }

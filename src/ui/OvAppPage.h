@@ -6,19 +6,24 @@
 // C++ cannot dispatch virtual hooks from a constructor, so a page is made in two steps: its
 // constructor builds the controls, then FormCreate runs the hooks (OvCreatePage does both).
 // The page manager runs FormDestroy before it frees a page.
+//
+// A page hears the beacon's messages through On(cid, handler): the message is cast to the
+// handler's class once, and the handler is removed when the page is destroyed.
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "framework/KvAppNotifier.h"
+#include "ui/OvCmdHandlers.h"
 #include "ui/OvFormEvents.h"
 
 class TOvAppPage : public QWidget, public TOvFormEvents {
   Q_OBJECT
  public:
   explicit TOvAppPage(QWidget* parent = nullptr);
-  // Removes the page's notifier handlers if FormDestroy has not run.
+  // Removes the page's notifier and processor handlers if FormDestroy has not run.
   ~TOvAppPage() override;
 
   // The tab caption.
@@ -27,7 +32,7 @@ class TOvAppPage : public QWidget, public TOvFormEvents {
 
   // Registers the notifications, runs DoFormCreate and the first FormUpdate.
   void FormCreate();
-  // Once only: removes the notifier handlers and runs DoFormDestroy.
+  // Once only: removes the notifier and processor handlers and runs DoFormDestroy.
   void FormDestroy();
   // Runs DoFormUpdate with control events suppressed.
   void FormUpdate();
@@ -59,8 +64,21 @@ class TOvAppPage : public QWidget, public TOvFormEvents {
                               this, code, TKvAppNotifyHandler(static_cast<T*>(this), method));
   }
 
+  // Calls a method of the page with every message `cid` of the method's parameter class.
+  template <class T, class TMsg>
+  bool On(EOvCmdId cid, void (T::*method)(const TMsg&)) {
+    T* self = static_cast<T*>(this);
+    return fCmdHandlers.On<TMsg>(cid, [self, method](const TMsg& msg) { (self->*method)(msg); });
+  }
+  // Calls fn(const TMsg&) with every message `cid` of class TMsg.
+  template <class TMsg, class F>
+  bool On(EOvCmdId cid, F fn) {
+    return fCmdHandlers.On<TMsg>(cid, std::function<void(const TMsg&)>(std::move(fn)));
+  }
+
  private:
   bool fDestroyed = false;
+  TOvCmdHandlers fCmdHandlers;
 };
 
 // Makes a page and runs its FormCreate.

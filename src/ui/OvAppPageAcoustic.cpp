@@ -23,6 +23,7 @@
 #include "messages/OvCmdMsgAcoTx.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
 #include "ui/OvGridColumns.h"
+#include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -145,8 +146,7 @@ TOvAppPageAcoustic::~TOvAppPageAcoustic() {
 void TOvAppPageAcoustic::BuildControls() {
   auto* layout = new QVBoxLayout(this);
 
-  uBeaconGrid = new QTableWidget(kBeaconCount, colCount, this);
-  uBeaconGrid->setObjectName(QStringLiteral("uBeaconGrid"));
+  OV_NEW(uBeaconGrid, QTableWidget, kBeaconCount, colCount, this);
   uBeaconGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   uBeaconGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uBeaconGrid->setFocusPolicy(Qt::NoFocus);
@@ -162,8 +162,7 @@ void TOvAppPageAcoustic::BuildControls() {
   auto* bottom = new QHBoxLayout;
   layout->addLayout(bottom);
 
-  grpBatch = new QGroupBox(QStringLiteral("Batch Operation"), this);
-  grpBatch->setObjectName(QStringLiteral("grpBatch"));
+  OV_NEW(grpBatch, QGroupBox, QStringLiteral("Batch Operation"), this);
   auto* batch = new QGridLayout(grpBatch);
   uBatchModeGroup = new QButtonGroup(this);
   uBatchModeGroup->setExclusive(true);
@@ -182,8 +181,7 @@ void TOvAppPageAcoustic::BuildControls() {
   uBatchStopBtn->setChecked(true);
 
   batch->addWidget(new QLabel(QStringLiteral("Batch Interval"), grpBatch), 1, 0);
-  uBatchIntervalEdit = new QDoubleSpinBox(grpBatch);
-  uBatchIntervalEdit->setObjectName(QStringLiteral("uBatchIntervalEdit"));
+  OV_NEW(uBatchIntervalEdit, QDoubleSpinBox, grpBatch);
   uBatchIntervalEdit->setRange(0.0, 60.0);
   uBatchIntervalEdit->setDecimals(1);
   uBatchIntervalEdit->setSingleStep(0.1);
@@ -192,28 +190,23 @@ void TOvAppPageAcoustic::BuildControls() {
   batch->addWidget(uBatchIntervalEdit, 1, 1);
   connect(uBatchIntervalEdit, &QDoubleSpinBox::valueChanged, this,
           &TOvAppPageAcoustic::uBatchIntervalEditChange);
-  uBatchRepeatChk = new QCheckBox(QStringLiteral("Repeat"), grpBatch);
-  uBatchRepeatChk->setObjectName(QStringLiteral("uBatchRepeatChk"));
+  OV_NEW(uBatchRepeatChk, QCheckBox, QStringLiteral("Repeat"), grpBatch);
   batch->addWidget(uBatchRepeatChk, 1, 2);
   connect(uBatchRepeatChk, &QCheckBox::clicked, this, &TOvAppPageAcoustic::uBatchRepeatChkClick);
 
-  uBatchEnableAllBtn = new QPushButton(QStringLiteral("&Enable All"), grpBatch);
-  uBatchEnableAllBtn->setObjectName(QStringLiteral("uBatchEnableAllBtn"));
+  OV_NEW(uBatchEnableAllBtn, QPushButton, QStringLiteral("&Enable All"), grpBatch);
   batch->addWidget(uBatchEnableAllBtn, 2, 0);
   connect(uBatchEnableAllBtn, &QPushButton::clicked, this,
           &TOvAppPageAcoustic::uBatchEnableAllBtnClick);
-  uBatchDisableAllBtn = new QPushButton(QStringLiteral("&Disable All"), grpBatch);
-  uBatchDisableAllBtn->setObjectName(QStringLiteral("uBatchDisableAllBtn"));
+  OV_NEW(uBatchDisableAllBtn, QPushButton, QStringLiteral("&Disable All"), grpBatch);
   batch->addWidget(uBatchDisableAllBtn, 2, 1);
   connect(uBatchDisableAllBtn, &QPushButton::clicked, this,
           &TOvAppPageAcoustic::uBatchDisableAllBtnClick);
   bottom->addWidget(grpBatch);
 
-  grpTools = new QGroupBox(QStringLiteral("Tools"), this);
-  grpTools->setObjectName(QStringLiteral("grpTools"));
+  OV_NEW(grpTools, QGroupBox, QStringLiteral("Tools"), this);
   auto* tools = new QGridLayout(grpTools);
-  uXcvrAnalyseBtn = new QPushButton(QStringLiteral("&Analyse Receiver Noise"), grpTools);
-  uXcvrAnalyseBtn->setObjectName(QStringLiteral("uXcvrAnalyseBtn"));
+  OV_NEW(uXcvrAnalyseBtn, QPushButton, QStringLiteral("&Analyse Receiver Noise"), grpTools);
   tools->addWidget(uXcvrAnalyseBtn, 0, 0, 1, 2);
   connect(uXcvrAnalyseBtn, &QPushButton::clicked, this, &TOvAppPageAcoustic::uXcvrAnalyseBtnClick);
   auto typeCombo = [&](const char* name, const char* label, int row) {
@@ -231,8 +224,7 @@ void TOvAppPageAcoustic::BuildControls() {
   connect(uEchoTypeCmb, &QComboBox::currentIndexChanged, this,
           &TOvAppPageAcoustic::uEchoTypeCmbChange);
   tools->addWidget(new QLabel(QStringLiteral("ECHO Payload"), grpTools), 3, 0);
-  uEchoPayloadEdit = new QLineEdit(grpTools);
-  uEchoPayloadEdit->setObjectName(QStringLiteral("uEchoPayloadEdit"));
+  OV_NEW(uEchoPayloadEdit, QLineEdit, grpTools);
   uEchoPayloadEdit->setMaxLength(kPayloadMax);
   uEchoPayloadEdit->setPlaceholderText(QStringLiteral("Echo Data"));  // drawn in grey
   tools->addWidget(uEchoPayloadEdit, 3, 1);
@@ -259,7 +251,6 @@ void TOvAppPageAcoustic::DoFormDestroy() {
   fGridTimer->Stop();
   fBatchTimer->Stop();
   fTones.Clear();
-  fHandlers.Clear();
   TOvAppPage::DoFormDestroy();
 }
 
@@ -299,25 +290,17 @@ void TOvAppPageAcoustic::RegisterNotifications() {
 // ---- Processor handlers ---------------------------------------------------------------------
 
 void TOvAppPageAcoustic::RegisterHandlers() {
-  fHandlers.Clear();
+  // The beacon events come in several message classes; each handler looks at what it carries.
   for (const TBeaconMsgDef& def : kBeaconMsgs) {
     const TBeaconMsgDef* d = &def;
-    fHandlers.Add(def.Cid,
-                  TOvCmdProcExecuteDelegate(this, static_cast<int>(def.Cid),
-                                            [this, d](const TOvCmdProcExecuteParams& params) {
-                                              HandleBeaconMsg(params, *d);
-                                            }));
+    On<TOvCmdMsgRx>(def.Cid, [this, d](const TOvCmdMsgRx& msg) { HandleBeaconMsg(msg, *d); });
   }
-  fHandlers.Add(EOvCmdId::XCVR_FIX,
-                TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrFix));
-  fHandlers.Add(EOvCmdId::XCVR_ANALYSE,
-                TOvCmdProcExecuteDelegate(this, &TOvAppPageAcoustic::HandleXcvrAnalyse));
+  On(EOvCmdId::XCVR_FIX, &TOvAppPageAcoustic::HandleXcvrFix);
+  On(EOvCmdId::XCVR_ANALYSE, &TOvAppPageAcoustic::HandleXcvrAnalyse);
 }
 
-void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdProcExecuteParams& params,
-                                         const TBeaconMsgDef& def) {
-  const TOvCmdMsgRx* msg = params.MsgRx;
-  if (msg == nullptr) return;
+void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdMsgRx& rx, const TBeaconMsgDef& def) {
+  const TOvCmdMsgRx* msg = &rx;
   const TOvCmdXcvrFix* fix = FixOf(msg);
   int id = 0;
   if (fix != nullptr)
@@ -336,28 +319,25 @@ void TOvAppPageAcoustic::HandleBeaconMsg(const TOvCmdProcExecuteParams& params,
   if (def.Continues) BatchContinue();
 }
 
-void TOvAppPageAcoustic::HandleXcvrFix(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrFix*>(params.MsgRx);
-  if (msg == nullptr || !msg->Fix().Flags.Contains(FIX_POSITION_FLTERR)) return;
+void TOvAppPageAcoustic::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
+  if (!msg.Fix().Flags.Contains(FIX_POSITION_FLTERR)) return;
   fTones.Play(650, kShortToneMs);
   fTones.Play(450, kShortToneMs);
   fTones.Play(650, kShortToneMs);
 }
 
-void TOvAppPageAcoustic::HandleXcvrAnalyse(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrAnalyse*>(params.MsgRx);
-  if (msg == nullptr) return;
-  if (msg->Status() != EOvCmdStatus::OK) {
+void TOvAppPageAcoustic::HandleXcvrAnalyse(const TOvCmdMsgRxXcvrAnalyse& msg) {
+  if (msg.Status() != EOvCmdStatus::OK) {
     KvShowError("Receiver analysis could not be performed");
     return;
   }
   KvShowInfo(
       std::string("Receiver analysis results...\n") +
-      KvFormat("- ADC Mean signal value = %d\n", static_cast<int>(msg->AdcMean())) +
-      KvFormat("- ADC Peak-Peak signal value = %d\n", static_cast<int>(msg->AdcPkPk())) +
-      KvFormat("- ADC RMS signal value = %0.1f\n", static_cast<double>(msg->AdcRms())) + "\n" +
-      KvFormat("- Receive Level, Vpkpk = %0.1f dB\n", static_cast<double>(msg->RxLevelPkPk())) +
-      KvFormat("- Receive Level, RMS = %0.1f dB\n", static_cast<double>(msg->RxLevelRms())));
+      KvFormat("- ADC Mean signal value = %d\n", static_cast<int>(msg.AdcMean())) +
+      KvFormat("- ADC Peak-Peak signal value = %d\n", static_cast<int>(msg.AdcPkPk())) +
+      KvFormat("- ADC RMS signal value = %0.1f\n", static_cast<double>(msg.AdcRms())) + "\n" +
+      KvFormat("- Receive Level, Vpkpk = %0.1f dB\n", static_cast<double>(msg.RxLevelPkPk())) +
+      KvFormat("- Receive Level, RMS = %0.1f dB\n", static_cast<double>(msg.RxLevelRms())));
 }
 
 // ---- Requests -------------------------------------------------------------------------------

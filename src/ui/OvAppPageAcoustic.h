@@ -20,10 +20,10 @@
 #include "framework/KvAppNotifier.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAcousticClock.h"
-#include "ui/OvAcousticHandlers.h"
 #include "ui/OvAppPage.h"
 #include "ui/OvBeaconGridState.h"
 #include "ui/OvToneQueue.h"
+#include "util/OvBeaconId.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,12 +33,14 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TOvCmdMsgRxXcvrAnalyse;
+class TOvCmdMsgRxXcvrFix;
 class TOvSettings;
 
 class TOvAppPageAcoustic : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kBeaconCount = 15;
+  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kPayloadMax = 31;
   static constexpr int kGridIntervalMs = 250;
   // How long a row stays highlighted after its last recorded event (while the age in whole
@@ -104,21 +106,21 @@ class TOvAppPageAcoustic : public TOvAppPage {
   QCheckBox* BatchCheck(int id) const;
 
   // Controls, named as their objectName.
-  QTableWidget* uBeaconGrid;
-  QGroupBox* grpBatch;
-  QPushButton* uBatchStopBtn;
-  QPushButton* uBatchPingBtn;
-  QPushButton* uBatchEchoBtn;
-  QButtonGroup* uBatchModeGroup;
-  QDoubleSpinBox* uBatchIntervalEdit;
-  QCheckBox* uBatchRepeatChk;
-  QPushButton* uBatchEnableAllBtn;
-  QPushButton* uBatchDisableAllBtn;
-  QGroupBox* grpTools;
-  QPushButton* uXcvrAnalyseBtn;
-  QComboBox* uPingTypeCmb;
-  QComboBox* uEchoTypeCmb;
-  QLineEdit* uEchoPayloadEdit;
+  QTableWidget* uBeaconGrid = nullptr;
+  QGroupBox* grpBatch = nullptr;
+  QPushButton* uBatchStopBtn = nullptr;
+  QPushButton* uBatchPingBtn = nullptr;
+  QPushButton* uBatchEchoBtn = nullptr;
+  QButtonGroup* uBatchModeGroup = nullptr;
+  QDoubleSpinBox* uBatchIntervalEdit = nullptr;
+  QCheckBox* uBatchRepeatChk = nullptr;
+  QPushButton* uBatchEnableAllBtn = nullptr;
+  QPushButton* uBatchDisableAllBtn = nullptr;
+  QGroupBox* grpTools = nullptr;
+  QPushButton* uXcvrAnalyseBtn = nullptr;
+  QComboBox* uPingTypeCmb = nullptr;
+  QComboBox* uEchoTypeCmb = nullptr;
+  QLineEdit* uEchoPayloadEdit = nullptr;
 
  protected:
   void DoFormCreate() override;
@@ -155,9 +157,9 @@ class TOvAppPageAcoustic : public TOvAppPage {
   void SendMsg(TOvCmdMsgTx& msg);
   TOvSettings* Settings() const;
 
-  void HandleBeaconMsg(const TOvCmdProcExecuteParams& params, const TBeaconMsgDef& def);
-  void HandleXcvrFix(const TOvCmdProcExecuteParams& params);
-  void HandleXcvrAnalyse(const TOvCmdProcExecuteParams& params);
+  void HandleBeaconMsg(const TOvCmdMsgRx& rx, const TBeaconMsgDef& def);
+  void HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg);
+  void HandleXcvrAnalyse(const TOvCmdMsgRxXcvrAnalyse& msg);
 
   TOvAcousticClock& fClock;
   std::unique_ptr<TOvAcousticTimer> fGridTimer;
@@ -168,5 +170,4 @@ class TOvAppPageAcoustic : public TOvAppPage {
   int32_t fBatchId = 1;
   int32_t fBeaconActive = -1;
   std::array<TOvBeaconState, kBeaconCount + 1> fBeaconState;  // index 0 unused
-  TOvAcousticHandlers fHandlers;
 };

@@ -9,7 +9,6 @@
 
 #include "protocol/OvCmdDefs.h"
 #include "protocol/OvCmdProc.h"
-#include "ui/OvAcousticHandlers.h"
 #include "ui/OvAppPage.h"
 
 class QCheckBox;
@@ -20,6 +19,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class TOvCmdMsgRxDatError;
+class TOvCmdMsgRxDatQueueClr;
+class TOvCmdMsgRxDatQueueSet;
+class TOvCmdMsgRxDatQueueStatus;
+class TOvCmdMsgRxDatReceive;
+class TOvCmdMsgRxDatSend;
 
 class TOvAppPageDAT : public TOvAppPage {
   Q_OBJECT
@@ -42,30 +47,30 @@ class TOvAppPageDAT : public TOvAppPage {
   bool SendBusy() const { return fSendBusy; }
 
   // Controls, named as their objectName.
-  QGroupBox* grpMaster;
-  QLabel* Label1;
-  QLabel* Label6;
-  QComboBox* uSendDestIdCmb;
-  QComboBox* uSendMsgTypeCmb;
-  QLineEdit* uSendDataEdit;
-  QPushButton* uSendBtn;
-  QCheckBox* uSendRepeatChk;
-  QDoubleSpinBox* uSendRepeatInterval;
-  QGroupBox* grpSlave;
-  QLabel* Label5;
-  QLabel* Label11;
-  QComboBox* uQueueDestIdCmb;
-  QLineEdit* uQueueDataEdit;
-  QPushButton* uQueueSetBtn;
-  QPushButton* uQueueClrBtn;
-  QPushButton* uQueueStatusBtn;
-  QGroupBox* grpReceiver;
-  QLabel* Label10;
-  QLabel* Label18;
-  QCheckBox* uReceiveAckChk;
-  QLineEdit* uReceiveDataEdit;
-  QLabel* uReceiveDataLenLbl;
-  QTimer* uSendTmr;
+  QGroupBox* grpMaster = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label6 = nullptr;
+  QComboBox* uSendDestIdCmb = nullptr;
+  QComboBox* uSendMsgTypeCmb = nullptr;
+  QLineEdit* uSendDataEdit = nullptr;
+  QPushButton* uSendBtn = nullptr;
+  QCheckBox* uSendRepeatChk = nullptr;
+  QDoubleSpinBox* uSendRepeatInterval = nullptr;
+  QGroupBox* grpSlave = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label11 = nullptr;
+  QComboBox* uQueueDestIdCmb = nullptr;
+  QLineEdit* uQueueDataEdit = nullptr;
+  QPushButton* uQueueSetBtn = nullptr;
+  QPushButton* uQueueClrBtn = nullptr;
+  QPushButton* uQueueStatusBtn = nullptr;
+  QGroupBox* grpReceiver = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* Label18 = nullptr;
+  QCheckBox* uReceiveAckChk = nullptr;
+  QLineEdit* uReceiveDataEdit = nullptr;
+  QLabel* uReceiveDataLenLbl = nullptr;
+  QTimer* uSendTmr = nullptr;
 
  protected:
   void DoFormCreate() override;
@@ -83,13 +88,12 @@ class TOvAppPageDAT : public TOvAppPage {
   // Back to idle: button up, timer stopped, repeat controls enabled.
   void SendRepeatStop();
 
-  void HandleDatSend(const TOvCmdProcExecuteParams& params);
-  void HandleDatReceive(const TOvCmdProcExecuteParams& params);
-  void HandleDatError(const TOvCmdProcExecuteParams& params);
-  void HandleDatQueueSet(const TOvCmdProcExecuteParams& params);
-  void HandleDatQueueClr(const TOvCmdProcExecuteParams& params);
-  void HandleDatQueueStatus(const TOvCmdProcExecuteParams& params);
+  void HandleDatSend(const TOvCmdMsgRxDatSend& msg);
+  void HandleDatReceive(const TOvCmdMsgRxDatReceive& msg);
+  void HandleDatError(const TOvCmdMsgRxDatError& msg);
+  void HandleDatQueueSet(const TOvCmdMsgRxDatQueueSet& msg);
+  void HandleDatQueueClr(const TOvCmdMsgRxDatQueueClr& msg);
+  void HandleDatQueueStatus(const TOvCmdMsgRxDatQueueStatus& msg);
 
   bool fSendBusy = false;
-  TOvAcousticHandlers fHandlers;
 };

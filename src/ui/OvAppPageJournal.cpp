@@ -21,6 +21,7 @@
 #include "core/OvSettings.h"
 #include "framework/KvAppLog.h"
 #include "ui/OvJournalModel.h"
+#include "ui/OvWidgets.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
   // Three lines at least; the splitter gives it its designed height when there is room.
   uJournalDetails->setMinimumHeight(QFontMetrics(fixed).height() * 3 + 8);
 
-  AdvSplitter1 = new QSplitter(Qt::Vertical);
-  AdvSplitter1->setObjectName(QStringLiteral("AdvSplitter1"));
+  OV_NEW(AdvSplitter1, QSplitter, Qt::Vertical);
   AdvSplitter1->addWidget(uJournalGrid);
   AdvSplitter1->addWidget(uJournalDetails);
   AdvSplitter1->setChildrenCollapsible(false);
@@ -92,10 +92,8 @@ TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
   AdvSplitter1->setStretchFactor(1, 0);
   AdvSplitter1->setSizes({kSplitterMinSize * 2, kDetailsHeight});
 
-  uJournalScrollChk = new QCheckBox(QStringLiteral("Auto Scroll"));
-  uJournalScrollChk->setObjectName(QStringLiteral("uJournalScrollChk"));
-  uJournalClearBtn = new QPushButton(QStringLiteral("Clear"));
-  uJournalClearBtn->setObjectName(QStringLiteral("uJournalClearBtn"));
+  OV_NEW(uJournalScrollChk, QCheckBox, QStringLiteral("Auto Scroll"));
+  OV_NEW(uJournalClearBtn, QPushButton, QStringLiteral("Clear"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

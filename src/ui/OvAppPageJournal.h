@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 #include "ui/OvAppPage.h"
 
 class QCheckBox;
@@ -66,17 +66,18 @@ class TOvAppPageJournal : public TOvAppPage {
   // The type filter's entries: all types, then one per entry type in TOvJournalType order.
   static constexpr int kAllTypes = 0;
 
-  QTableView* uJournalGrid;
-  QSplitter* AdvSplitter1;
-  QPlainTextEdit* uJournalDetails;
-  QCheckBox* uJournalScrollChk;
-  QPushButton* uJournalClearBtn;
-  QComboBox* uJournalTypeFilterCmb;
-  QLineEdit* uJournalFilterEdit;  // shows entries whose caption holds this text (a command name)
-  QLineEdit* uJournalFindEdit;
-  QSpinBox* uJournalHistorySpin;  // the TerminalHistory setting
-  QPushButton* uJournalSaveBtn;
-  QFileDialog* uJournalSaveDialog;
+  QTableView* uJournalGrid = nullptr;
+  QSplitter* AdvSplitter1 = nullptr;
+  QPlainTextEdit* uJournalDetails = nullptr;
+  QCheckBox* uJournalScrollChk = nullptr;
+  QPushButton* uJournalClearBtn = nullptr;
+  QComboBox* uJournalTypeFilterCmb = nullptr;
+  QLineEdit* uJournalFilterEdit =
+      nullptr;  // shows entries whose caption holds this text (a command name)
+  QLineEdit* uJournalFindEdit = nullptr;
+  QSpinBox* uJournalHistorySpin = nullptr;  // the TerminalHistory setting
+  QPushButton* uJournalSaveBtn = nullptr;
+  QFileDialog* uJournalSaveDialog = nullptr;
 
  protected:
   void DoFormCreate() override;
@@ -101,7 +102,7 @@ class TOvAppPageJournal : public TOvAppPage {
   bool Filtering() const;
   void FitRowHeights(int first, int last);
 
-  TOvJournalModel* fJournal;
+  TOvJournalModel* fJournal = nullptr;
   bool fGridAutoScroll = true;
   QTimer fFlushTimer;
   QElapsedTimer fSinceFlush;

@@ -23,13 +23,14 @@
 #include <algorithm>
 
 #include "core/OvApp.h"
-#include "core/OvJournalText.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
+#include "journal/OvJournalText.h"
 #include "ui/OvAppPageJournal.h"
 #include "ui/OvJournalExport.h"
 #include "ui/OvJournalModel.h"
 #include "ui/OvRecentFolders.h"
+#include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -98,11 +99,9 @@ QLayout* TOvAppPageJournal::BuildBottomBar() {
   uJournalHistorySpin->setRange(1, kHistoryMax);
   uJournalHistorySpin->setSuffix(QStringLiteral(" entries"));
   uJournalHistorySpin->setToolTip(QStringLiteral("How many entries the journal keeps"));
-  uJournalSaveBtn = new QPushButton(QStringLiteral("Save..."));
-  uJournalSaveBtn->setObjectName(QStringLiteral("uJournalSaveBtn"));
+  OV_NEW(uJournalSaveBtn, QPushButton, QStringLiteral("Save..."));
   uJournalSaveBtn->setToolTip(QStringLiteral("Save the entries shown, with their details"));
-  uJournalSaveDialog = new QFileDialog(this, QStringLiteral("Save Journal"));
-  uJournalSaveDialog->setObjectName(QStringLiteral("uJournalSaveDialog"));
+  OV_NEW(uJournalSaveDialog, QFileDialog, this, QStringLiteral("Save Journal"));
   uJournalSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   uJournalSaveDialog->setNameFilters(
       {QStringLiteral("Text files (*.txt)"), QStringLiteral("Comma Separated Values (*.csv)")});

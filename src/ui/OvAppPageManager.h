@@ -19,11 +19,11 @@ class TOvAppPageManagerEntry {
   TOvAppPageManagerEntry(const TOvAppPageManagerEntry&) = delete;
   TOvAppPageManagerEntry& operator=(const TOvAppPageManagerEntry&) = delete;
 
-  TOvAppPage* Form;
-  QWidget* Page;
+  TOvAppPage* Form = nullptr;
+  QWidget* Page = nullptr;
 
  private:
-  QTabWidget* fPageControl;
+  QTabWidget* fPageControl = nullptr;
 };
 
 class TOvAppPageManager {
@@ -54,6 +54,6 @@ class TOvAppPageManager {
  private:
   int IndexOf(const TOvAppPage* form) const;
 
-  QTabWidget* fPageControl;
+  QTabWidget* fPageControl = nullptr;
   std::vector<std::unique_ptr<TOvAppPageManagerEntry>> fPageList;
 };

@@ -14,6 +14,7 @@
 #include "ui/OvScrollArea.h"
 #include "ui/OvSettingsInfo.h"
 #include "ui/OvSettingsText.h"
+#include "ui/OvWidgets.h"
 #include "util/KvPrompt.h"
 
 namespace {
@@ -46,8 +47,7 @@ TOvAppPageSettings::TOvAppPageSettings(QWidget* parent) : TOvAppPage(parent) {
   // Building and filling the lists is not operator input; FormCreate enables the events.
   FormEventsDisable();
 
-  uSettingsTabs = new QTabWidget(this);
-  uSettingsTabs->setObjectName(QStringLiteral("uSettingsTabs"));
+  OV_NEW(uSettingsTabs, QTabWidget, this);
   uSettingsTabs->addTab(OvNewScrollArea(BuildBeaconTab()), QStringLiteral("Beacon"));
   uSettingsTabs->addTab(OvNewScrollArea(BuildCommsTab()), QStringLiteral("Communications"));
   uSettingsTabs->addTab(OvNewScrollArea(BuildXcvrTab()), QStringLiteral("Transceiver"));
@@ -58,8 +58,7 @@ TOvAppPageSettings::TOvAppPageSettings(QWidget* parent) : TOvAppPage(parent) {
   for (int i = 0; i < static_cast<int>(std::size(kModeTexts)); ++i)
     uStatusModeCbo->addItem(QLatin1String(kModeTexts[i]), i);
 
-  uSettingsNoticeLbl = new QLabel();
-  uSettingsNoticeLbl->setObjectName(QStringLiteral("uSettingsNoticeLbl"));
+  OV_NEW(uSettingsNoticeLbl, QLabel);
   uSettingsNoticeLbl->setWordWrap(true);
   uSettingsNoticeLbl->setStyleSheet(QStringLiteral("color: #8a4b00;"));
   uSettingsNoticeLbl->hide();

@@ -17,6 +17,7 @@
 #include "ui/OvAppPageSettings.h"
 #include "ui/OvSettingsText.h"
 #include "ui/OvStatusValueEdit.h"
+#include "ui/OvWidgets.h"
 
 namespace {
 
@@ -255,8 +256,7 @@ QWidget* TOvAppPageSettings::BuildButtons() {
                                 QString(), &TOvAppPageSettings::uSettingsApplyBtnClick);
   uSettingsReadBtn = NewButton(QStringLiteral("uSettingsReadBtn"), QStringLiteral("Read"),
                                QString(), &TOvAppPageSettings::uSettingsReadBtnClick);
-  uSettingsErrorLbl = new QLabel();
-  uSettingsErrorLbl->setObjectName(QStringLiteral("uSettingsErrorLbl"));
+  OV_NEW(uSettingsErrorLbl, QLabel);
   uSettingsErrorLbl->setStyleSheet(QStringLiteral("color: #b00000;"));
   row->addWidget(uSettingsDefaultsBtn);
   row->addSpacing(16);

@@ -19,6 +19,7 @@
 #include "protocol/OvCmdProc.h"
 #include "ui/OvStatusValueEdit.h"
 #include "ui/OvStripChart.h"
+#include "ui/OvWidgets.h"
 #include "util/KvMath.h"
 
 namespace {
@@ -120,14 +121,12 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   BuildSensors(STATUS_FIELD_SENSOR_COMP, QStringLiteral("Comp"), uAccCompEdt, uMagCompEdt,
                uGyroCompEdt, 1);
 
-  uStatusScroll = new QScrollArea(this);
-  uStatusScroll->setObjectName(QStringLiteral("uStatusScroll"));
+  OV_NEW(uStatusScroll, QScrollArea, this);
   uStatusScroll->setWidgetResizable(true);
   uStatusScroll->setWidget(content);
   uStatusScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  uUpdateBtn = new QPushButton(QStringLiteral("Update"), this);
-  uUpdateBtn->setObjectName(QStringLiteral("uUpdateBtn"));
+  OV_NEW(uUpdateBtn, QPushButton, QStringLiteral("Update"), this);
   connect(uUpdateBtn, &QPushButton::clicked, this, &TOvAppPageStatus::uUpdateBtnClick);
   auto* bar = new QHBoxLayout();
   bar->addStretch(1);
@@ -136,12 +135,6 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(uStatusScroll, 1);
   layout->addLayout(bar);
-}
-
-TOvAppPageStatus::~TOvAppPageStatus() {
-  if (OvApp)
-    OvApp->CmdProc()->UnregisterHandler(EOvCmdId::STATUS_STATE,
-                                        {this, &TOvAppPageStatus::HandleStatus});
 }
 
 QPushButton* TOvAppPageStatus::AddButton(const char* name, const QString& caption,
@@ -186,11 +179,7 @@ void TOvAppPageStatus::BuildEnvironment() {
       AddButton("uEnvPresZeroBtn", QStringLiteral("Zero Pressure"),
                 QStringLiteral("Zeroes the depth reading to the current environmental pressure."),
                 &TOvAppPageStatus::uEnvPresZeroBtnClick);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(uEnvPresResetBtn);
-  buttons->addWidget(uEnvPresZeroBtn);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, row++, 0, 1, 2);
+  grid->addWidget(OvWidgetRow({uEnvPresResetBtn, uEnvPresZeroBtn}), row++, 0, 1, 2);
   grid->setRowStretch(row, 1);
 
   uEnvDepthChart =
@@ -244,8 +233,7 @@ void TOvAppPageStatus::BuildMagCal() {
   QGroupBox* group = uGroups[STATUS_FIELD_MAG_CAL];
   auto* grid = new QGridLayout(group);
   grid->addWidget(new QLabel(QStringLiteral("Calibration State"), group), 0, 0);
-  uMagCalValidChk = new QCheckBox(QStringLiteral("Valid"), group);
-  uMagCalValidChk->setObjectName(QStringLiteral("uMagCalValidChk"));
+  OV_NEW(uMagCalValidChk, QCheckBox, QStringLiteral("Valid"), group);
   // Shows the beacon's state only: the operator cannot change it.
   uMagCalValidChk->setAttribute(Qt::WA_TransparentForMouseEvents);
   uMagCalValidChk->setFocusPolicy(Qt::NoFocus);
@@ -273,11 +261,7 @@ void TOvAppPageStatus::BuildMagCal() {
       AddButton("uMagCalResetBtn", QStringLiteral("Reset Buffer"),
                 QStringLiteral("Clears the Magnetometer dyanmic calibration buffer contents."),
                 &TOvAppPageStatus::uMagCalResetBtnClick);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(uMagCalCalcBtn);
-  buttons->addWidget(uMagCalResetBtn);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 4, 0, 1, 3);
+  grid->addWidget(OvWidgetRow({uMagCalCalcBtn, uMagCalResetBtn}), 4, 0, 1, 3);
   grid->setColumnStretch(3, 1);
 }
 
@@ -318,9 +302,7 @@ void TOvAppPageStatus::BuildSensors(int group, const QString& caption, TVectorEd
 
 void TOvAppPageStatus::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  if (OvApp)
-    OvApp->CmdProc()->RegisterHandler(EOvCmdId::STATUS_STATE,
-                                      {this, &TOvAppPageStatus::HandleStatus});
+  On(EOvCmdId::STATUS_STATE, &TOvAppPageStatus::HandleStatus);
   SetScrollLimits(uAttitudeChart, false);
   SetScrollLimits(uEnvDepthChart, true);
   SetScrollLimits(uEnvTempChart, true);
@@ -361,21 +343,19 @@ void TOvAppPageStatus::SetStatusFields(TOvCmdStatusFields fields) {
 
 // ---- reports ----
 
-void TOvAppPageStatus::HandleStatus(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxStatus*>(params.MsgRx);
-  if (!msg) return;
-  const TOvCmdStatusFields fields = msg->OutputFlags();
+void TOvAppPageStatus::HandleStatus(const TOvCmdMsgRxStatus& msg) {
+  const TOvCmdStatusFields fields = msg.OutputFlags();
   SetStatusFields(fields);
   if (fields.Contains(STATUS_FIELD_ENVIRONMENT)) {
-    uEnvSupplyEdt->SetValue(msg->EnvSupply());
-    uEnvTempEdt->SetValue(msg->EnvTemperature());
-    uEnvPresEdt->SetValue(msg->EnvPressure());
-    uEnvDepthEdt->SetValue(msg->EnvDepth());
-    uEnvVosEdt->SetValue(msg->EnvVos());
-    EnvChartAdd(static_cast<float>(msg->EnvDepth()), static_cast<float>(msg->EnvTemperature()));
+    uEnvSupplyEdt->SetValue(msg.EnvSupply());
+    uEnvTempEdt->SetValue(msg.EnvTemperature());
+    uEnvPresEdt->SetValue(msg.EnvPressure());
+    uEnvDepthEdt->SetValue(msg.EnvDepth());
+    uEnvVosEdt->SetValue(msg.EnvVos());
+    EnvChartAdd(static_cast<float>(msg.EnvDepth()), static_cast<float>(msg.EnvTemperature()));
   }
   if (fields.Contains(STATUS_FIELD_ATTITUDE)) {
-    const TAttitudeF64& a = msg->Attitude();
+    const TAttitudeF64& a = msg.Attitude();
     uAttYawEdt->SetValue(a.Yaw);
     uAttPitchEdt->SetValue(a.Pitch);
     uAttRollEdt->SetValue(a.Roll);
@@ -384,26 +364,26 @@ void TOvAppPageStatus::HandleStatus(const TOvCmdProcExecuteParams& params) {
                      static_cast<float>(a.Pitch), static_cast<float>(a.Roll));
   }
   if (fields.Contains(STATUS_FIELD_MAG_CAL)) {
-    uMagCalBufEdt->SetValue(msg->MagCalBuf());
-    SetBar(uMagCalBufBar, msg->MagCalBuf());
-    uMagCalValidChk->setChecked(msg->MagCalValid());
-    uMagCalAgeEdt->SetValue(msg->MagCalAge());
-    uMagCalFitEdt->SetValue(msg->MagCalFit());
-    SetBar(uMagCalFitBar, msg->MagCalFit());
+    uMagCalBufEdt->SetValue(msg.MagCalBuf());
+    SetBar(uMagCalBufBar, msg.MagCalBuf());
+    uMagCalValidChk->setChecked(msg.MagCalValid());
+    uMagCalAgeEdt->SetValue(msg.MagCalAge());
+    uMagCalFitEdt->SetValue(msg.MagCalFit());
+    SetBar(uMagCalFitBar, msg.MagCalFit());
   }
   if (fields.Contains(STATUS_FIELD_ACC_CAL)) {
-    SetVector(uAccLimMinEdt, msg->AccLimMin());
-    SetVector(uAccLimMaxEdt, msg->AccLimMax());
+    SetVector(uAccLimMinEdt, msg.AccLimMin());
+    SetVector(uAccLimMaxEdt, msg.AccLimMax());
   }
   if (fields.Contains(STATUS_FIELD_SENSOR_RAW)) {
-    SetVector(uAccRawEdt, msg->AccRaw());
-    SetVector(uMagRawEdt, msg->MagRaw());
-    SetVector(uGyroRawEdt, msg->GyroRaw());
+    SetVector(uAccRawEdt, msg.AccRaw());
+    SetVector(uMagRawEdt, msg.MagRaw());
+    SetVector(uGyroRawEdt, msg.GyroRaw());
   }
   if (fields.Contains(STATUS_FIELD_SENSOR_COMP)) {
-    SetVector(uAccCompEdt, msg->AccComp());
-    SetVector(uMagCompEdt, msg->MagComp());
-    SetVector(uGyroCompEdt, msg->GyroComp());
+    SetVector(uAccCompEdt, msg.AccComp());
+    SetVector(uMagCompEdt, msg.MagComp());
+    SetVector(uGyroCompEdt, msg.GyroComp());
   }
 }
 

@@ -23,15 +23,12 @@ class QPushButton;
 class QScrollArea;
 class TOvStatusValueEdit;
 class TOvStripChart;
-struct TOvCmdProcExecuteParams;
+class TOvCmdMsgRxStatus;
 
 class TOvAppPageStatus : public TOvAppPage {
   Q_OBJECT
  public:
   explicit TOvAppPageStatus(QWidget* parent = nullptr);
-  // Removes the page's report handler from the processor, so that a report arriving after the
-  // page is gone never reaches it.
-  ~TOvAppPageStatus() override;
 
   using TVectorEdits = std::array<TOvStatusValueEdit*, 3>;
 
@@ -51,7 +48,7 @@ class TOvAppPageStatus : public TOvAppPage {
   static int History();
 
   // The STATUS_STATE handler.
-  void HandleStatus(const TOvCmdProcExecuteParams& params);
+  void HandleStatus(const TOvCmdMsgRxStatus& msg);
 
   // Controls, in the order of the groups.
   QScrollArea* uStatusScroll = nullptr;

@@ -23,6 +23,7 @@
 #include "ui/OvFixNavBar.h"
 #include "ui/OvGridColumns.h"
 #include "ui/OvPlanPlot.h"
+#include "ui/OvWidgets.h"
 
 namespace {
 
@@ -90,18 +91,13 @@ TOvAppPageUsblFix::TOvAppPageUsblFix(QWidget* parent) : TOvAppPage(parent) {
   BuildControls();
 }
 
-TOvAppPageUsblFix::~TOvAppPageUsblFix() {
-  DoFormDestroy();
-}
-
 void TOvAppPageUsblFix::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   uFixNavBar = new TOvFixNavBar(this);
   layout->addWidget(uFixNavBar);
-  uFixSplitter = new QSplitter(Qt::Vertical, this);
-  uFixSplitter->setObjectName(QStringLiteral("uFixSplitter"));
+  OV_NEW(uFixSplitter, QSplitter, Qt::Vertical, this);
   uFixSplitter->setChildrenCollapsible(false);
   layout->addWidget(uFixSplitter);
 
@@ -110,19 +106,16 @@ void TOvAppPageUsblFix::BuildControls() {
   auto* plotLayout = new QVBoxLayout(plotPanel);
   plotLayout->setContentsMargins(0, 0, 0, 0);
   plotLayout->setSpacing(2);
-  uFixPlot = new TOvPlanPlot(plotPanel);
-  uFixPlot->setObjectName(QStringLiteral("uFixPlot"));
+  OV_NEW(uFixPlot, TOvPlanPlot, plotPanel);
   plotLayout->addWidget(uFixPlot, 1);
   auto* plotBar = new QHBoxLayout();
-  uFixHintLbl = new QLabel(QString::fromUtf8(kGestureHint), plotPanel);
-  uFixHintLbl->setObjectName(QStringLiteral("uFixHintLbl"));
+  OV_NEW(uFixHintLbl, QLabel, QString::fromUtf8(kGestureHint), plotPanel);
   uFixHintLbl->setForegroundRole(QPalette::PlaceholderText);
   // One line that gives way (cut at its end) before the button does.
   uFixHintLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   uFixHintLbl->setToolTip(QString::fromUtf8(kGestureHint));
   plotBar->addWidget(uFixHintLbl, 1);
-  uFixFitBtn = new QPushButton(QStringLiteral("Fit"), plotPanel);
-  uFixFitBtn->setObjectName(QStringLiteral("uFixFitBtn"));
+  OV_NEW(uFixFitBtn, QPushButton, QStringLiteral("Fit"), plotPanel);
   uFixFitBtn->setToolTip(QStringLiteral("Show every beacon (Home)"));
   plotBar->addWidget(uFixFitBtn);
   plotLayout->addLayout(plotBar);
@@ -133,13 +126,11 @@ void TOvAppPageUsblFix::BuildControls() {
   connect(fitKey, &QShortcut::activated, uFixPlot, &TOvPlanPlot::Fit);
   connect(uFixFitBtn, &QPushButton::clicked, uFixPlot, &TOvPlanPlot::Fit);
 
-  grpBeacons = new QGroupBox(QStringLiteral("Beacons"), uFixSplitter);
-  grpBeacons->setObjectName(QStringLiteral("grpBeacons"));
+  OV_NEW(grpBeacons, QGroupBox, QStringLiteral("Beacons"), uFixSplitter);
   grpBeacons->setMinimumHeight(kGridMinHeight);
   auto* gridLayout = new QVBoxLayout(grpBeacons);
   gridLayout->setContentsMargins(4, 2, 4, 4);
-  uFixGrid = new QTableWidget(grpBeacons);
-  uFixGrid->setObjectName(QStringLiteral("uFixGrid"));
+  OV_NEW(uFixGrid, QTableWidget, grpBeacons);
   // The header and a row, so the plot keeps the room on a small window.
   uFixGrid->setMinimumHeight(3 * (uFixGrid->fontMetrics().height() + 8));
   gridLayout->addWidget(uFixGrid);
@@ -187,11 +178,7 @@ QCheckBox* TOvAppPageUsblFix::VisibleCheck(int beaconId) const {
 
 void TOvAppPageUsblFix::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  if (OvApp && OvApp->CmdProc()) {
-    fHandlerProc = OvApp->CmdProc();
-    fHandlerProc->RegisterHandler(
-        EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
-  }
+  On(EOvCmdId::XCVR_FIX, &TOvAppPageUsblFix::HandleXcvrFix);
   if (OvApp && OvApp->Navigator()) {
     uFixNavBar->SetNavigator(OvApp->Navigator());
     connect(OvApp->Navigator(), &TOvNavigator::FixLocated, this, &TOvAppPageUsblFix::FixLocated);
@@ -212,16 +199,6 @@ void TOvAppPageUsblFix::DoFormCreate() {
     uFixPlot->SetSeriesMarker(fBeaconId[i], QString::number(id));
   }
   FixGridInit();
-}
-
-void TOvAppPageUsblFix::DoFormDestroy() {
-  // The processor outlives the pages only in the program; a page freed on its own must not
-  // leave a handler behind.
-  if (fHandlerProc && OvApp && OvApp->CmdProc() == fHandlerProc) {
-    fHandlerProc->UnregisterHandler(
-        EOvCmdId::XCVR_FIX, TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblFix::HandleXcvrFix));
-  }
-  fHandlerProc = nullptr;
 }
 
 void TOvAppPageUsblFix::RegisterNotifications() {
@@ -311,10 +288,9 @@ void TOvAppPageUsblFix::FixClearAll() {
   }
 }
 
-void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrFix*>(params.MsgRx);
-  if (msg == nullptr || !msg->DecodeValid()) return;
-  const TOvCmdXcvrFix& fix = msg->Fix();
+void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
+  if (!msg.DecodeValid()) return;
+  const TOvCmdXcvrFix& fix = msg.Fix();
   const int id = fix.SrcId;
   if (!ValidId(id)) return;
   fBeaconFix[static_cast<size_t>(id - 1)] = fix;
@@ -342,8 +318,9 @@ void TOvAppPageUsblFix::FixGridInit() {
   uFixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every column fits its header and its widest usual value; the first also its colour square.
   const int square = uFixGrid->iconSize().width() > 0 ? uFixGrid->iconSize().width() + 6 : 22;
-  uFixGrid->setColumnWidth(
-      colBeacon, OvColumnWidthFor(uFixGrid, kGridColumnWidth, QStringLiteral("Beacon 15"), square));
+  uFixGrid->setColumnWidth(colBeacon,
+                           OvColumnWidthFor(uFixGrid, kGridColumnWidth,
+                                            QStringLiteral("Beacon %1").arg(kBeaconCount), square));
   uFixGrid->setColumnWidth(colVisible,
                            OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[colVisible]));
   for (const TFixColumn& col : kFixColumns) {

@@ -15,6 +15,7 @@
 #include "messages/OvCmdXcvrFix.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAppPage.h"
+#include "util/OvBeaconId.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -25,12 +26,13 @@ class QTableWidget;
 class TOvFixNavBar;
 class TOvPlanPlot;
 struct TOvNavTrackPoint;
+class TOvCmdMsgRxXcvrFix;
 class TOvSettings;
 
 class TOvAppPageUsblFix : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kBeaconCount = 15;
+  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kTrackMax = 1000;
   static constexpr double kRangeInitial = 100.0;
   static constexpr int kGridColumnWidth = 80;
@@ -57,7 +59,6 @@ class TOvAppPageUsblFix : public TOvAppPage {
   };
 
   explicit TOvAppPageUsblFix(QWidget* parent = nullptr);
-  ~TOvAppPageUsblFix() override;
 
   // Adds one position (easting X, northing Y, depth Z in metres) for a beacon 1 to 15: its
   // dot moves there with the label "<id> (DPT=<depth>m)" and its track keeps the latest
@@ -85,17 +86,16 @@ class TOvAppPageUsblFix : public TOvAppPage {
   QCheckBox* VisibleCheck(int beaconId) const;
 
   // Controls, named as their objectName.
-  TOvFixNavBar* uFixNavBar;
-  QSplitter* uFixSplitter;
-  TOvPlanPlot* uFixPlot;
-  QLabel* uFixHintLbl;      // the plot's mouse gestures, one line
-  QPushButton* uFixFitBtn;  // "Fit": every beacon in view (also the Home key)
-  QGroupBox* grpBeacons;
-  QTableWidget* uFixGrid;
+  TOvFixNavBar* uFixNavBar = nullptr;
+  QSplitter* uFixSplitter = nullptr;
+  TOvPlanPlot* uFixPlot = nullptr;
+  QLabel* uFixHintLbl = nullptr;      // the plot's mouse gestures, one line
+  QPushButton* uFixFitBtn = nullptr;  // "Fit": every beacon in view (also the Home key)
+  QGroupBox* grpBeacons = nullptr;
+  QTableWidget* uFixGrid = nullptr;
 
  protected:
   void DoFormCreate() override;
-  void DoFormDestroy() override;
   void DoFormUpdate() override;
   void DoNotify(TKvAppNotification& notification) override;
   void RegisterNotifications() override;
@@ -107,7 +107,7 @@ class TOvAppPageUsblFix : public TOvAppPage {
 
  private:
   void BuildControls();
-  void HandleXcvrFix(const TOvCmdProcExecuteParams& params);
+  void HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg);
   // A fix the navigator located: its row's latitude and longitude.
   void FixLocated(const TOvNavTrackPoint& point);
   // Shows or hides a remote beacon's dot and track from BeaconEnabled, and sets its box.
@@ -125,5 +125,4 @@ class TOvAppPageUsblFix : public TOvAppPage {
   // The local beacon at the last update, so that a beacon that stops being local loses the
   // dot it had at the origin.
   int fLocalId = 0;
-  TOvCmdProc* fHandlerProc = nullptr;
 };

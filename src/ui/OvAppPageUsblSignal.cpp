@@ -29,6 +29,7 @@
 #include "ui/OvSignalChart.h"
 #include "ui/OvSignalChartThin.h"
 #include "ui/OvStripChart.h"
+#include "ui/OvWidgets.h"
 #include "util/KvMath.h"
 
 namespace {
@@ -95,21 +96,15 @@ TOvAppPageUsblSignal::TOvAppPageUsblSignal(QWidget* parent) : TOvAppPage(parent)
   BuildControls();
 }
 
-TOvAppPageUsblSignal::~TOvAppPageUsblSignal() {
-  DoFormDestroy();
-}
-
 void TOvAppPageUsblSignal::BuildControls() {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  uSignalSplitter = new QSplitter(Qt::Vertical, this);
-  uSignalSplitter->setObjectName(QStringLiteral("uSignalSplitter"));
+  OV_NEW(uSignalSplitter, QSplitter, Qt::Vertical, this);
   uSignalSplitter->setChildrenCollapsible(false);
   // The two charts keep the height their labels need and scroll on a small window.
   layout->addWidget(OvNewScrollArea(uSignalSplitter), 1);
 
-  grpSignal = new QGroupBox(QStringLiteral("Processed Signal"), uSignalSplitter);
-  grpSignal->setObjectName(QStringLiteral("grpSignal"));
+  OV_NEW(grpSignal, QGroupBox, QStringLiteral("Processed Signal"), uSignalSplitter);
   auto* signalLayout = new QVBoxLayout(grpSignal);
   uSignalChart = new TOvSignalChart(QStringLiteral("uSignalChart"), true, grpSignal);
   signalLayout->addWidget(uSignalChart);
@@ -117,8 +112,7 @@ void TOvAppPageUsblSignal::BuildControls() {
   BuildSignalChart();
 
   // The doubled ampersand shows as one.
-  grpBaseline = new QGroupBox(QStringLiteral("Baseline Phase && Signal Angle"), uSignalSplitter);
-  grpBaseline->setObjectName(QStringLiteral("grpBaseline"));
+  OV_NEW(grpBaseline, QGroupBox, QStringLiteral("Baseline Phase && Signal Angle"), uSignalSplitter);
   grpBaseline->setMinimumHeight(kBaselineGroupMinHeight);
   auto* baselineLayout = new QVBoxLayout(grpBaseline);
   uBaselineChart = new TOvSignalChart(QStringLiteral("uBaselineChart"), false, grpBaseline);
@@ -144,8 +138,7 @@ void TOvAppPageUsblSignal::BuildControls() {
   fBaselineTimer->setSingleShot(true);
   connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
 
-  uFieldsScroll = new QScrollArea(this);
-  uFieldsScroll->setObjectName(QStringLiteral("uFieldsScroll"));
+  OV_NEW(uFieldsScroll, QScrollArea, this);
   uFieldsScroll->setWidgetResizable(true);
   uFieldsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   uFieldsScroll->setWidget(BuildFields());
@@ -288,12 +281,7 @@ QWidget* TOvAppPageUsblSignal::BuildFields() {
 
 void TOvAppPageUsblSignal::DoFormCreate() {
   TOvAppPage::DoFormCreate();
-  if (OvApp && OvApp->CmdProc()) {
-    fHandlerProc = OvApp->CmdProc();
-    fHandlerProc->RegisterHandler(
-        EOvCmdId::XCVR_USBL,
-        TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblSignal::HandleXcvrUsbl));
-  }
+  On(EOvCmdId::XCVR_USBL, &TOvAppPageUsblSignal::HandleXcvrUsbl);
   for (QXYSeries* s : std::initializer_list<QXYSeries*>{fMagnitudeSeries, fThresholdSeries,
                                                         fDetectionSeries, fPeakSeries}) {
     s->clear();
@@ -305,16 +293,6 @@ void TOvAppPageUsblSignal::DoFormCreate() {
   uSignalAnglesBtn->setChecked(false);
   uHorizBaselinesBtn->setChecked(true);
   uVertBaselinesBtn->setChecked(true);
-}
-
-void TOvAppPageUsblSignal::DoFormDestroy() {
-  // A page freed before the processor must not leave its handler behind.
-  if (fHandlerProc && OvApp && OvApp->CmdProc() == fHandlerProc) {
-    fHandlerProc->UnregisterHandler(
-        EOvCmdId::XCVR_USBL,
-        TOvCmdProcExecuteDelegate(this, &TOvAppPageUsblSignal::HandleXcvrUsbl));
-  }
-  fHandlerProc = nullptr;
 }
 
 void TOvAppPageUsblSignal::DoFormUpdate() {
@@ -329,13 +307,12 @@ void TOvAppPageUsblSignal::showEvent(QShowEvent* event) {
   if (fBaselineStale) BaselineChartDraw();
 }
 
-void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdProcExecuteParams& params) {
-  const auto* msg = dynamic_cast<const TOvCmdMsgRxXcvrUsbl*>(params.MsgRx);
-  if (msg == nullptr || !msg->DecodeValid()) return;
-  fAngle = msg->Angle();
-  fAngleFitError = msg->AngleFitError();
-  fBaseline = msg->Baseline();
-  fCorrelation = msg->Correlation();
+void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
+  if (!msg.DecodeValid()) return;
+  fAngle = msg.Angle();
+  fAngleFitError = msg.AngleFitError();
+  fBaseline = msg.Baseline();
+  fCorrelation = msg.Correlation();
   FormUpdate();
   const int baselines = std::min(static_cast<int>(fBaseline.size()), int(kBaselineCount));
   for (int i = 0; i < baselines; ++i) {

@@ -34,6 +34,7 @@ class QScatterSeries;
 class QScrollArea;
 class QSplitter;
 class QTimer;
+class TOvCmdMsgRxXcvrUsbl;
 class TOvSignalChart;
 
 class TOvAppPageUsblSignal : public TOvAppPage {
@@ -51,7 +52,6 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   enum : int { serAzimuth = kBaselineCount, serElevation, serFitError, serCount };
 
   explicit TOvAppPageUsblSignal(QWidget* parent = nullptr);
-  ~TOvAppPageUsblSignal() override;
 
   void BaselineChartClear();
   // Draws the reports that wait for the next refresh of the baseline chart now.
@@ -81,35 +81,34 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   }
 
   // Controls, named as their objectName.
-  QSplitter* uSignalSplitter;
-  QGroupBox* grpSignal;
-  TOvSignalChart* uSignalChart;
+  QSplitter* uSignalSplitter = nullptr;
+  QGroupBox* grpSignal = nullptr;
+  TOvSignalChart* uSignalChart = nullptr;
   QLineSeries* fMagnitudeSeries = nullptr;
   QLineSeries* fThresholdSeries = nullptr;
   QScatterSeries* fDetectionSeries = nullptr;
   QScatterSeries* fPeakSeries = nullptr;
-  QGroupBox* grpBaseline;
-  TOvSignalChart* uBaselineChart;
-  QPushButton* uBaselineClearBtn;
-  QPushButton* uSignalAnglesBtn;
-  QPushButton* uHorizBaselinesBtn;
-  QPushButton* uVertBaselinesBtn;
-  QScrollArea* uFieldsScroll;
-  QLineEdit* uPeakMagnitudeEdit;
-  QLineEdit* uDetectThresholdEdit;
-  QLineEdit* uDetectSampleEdit;
-  QLineEdit* uDetectMagnitudeEdit;
-  QLineEdit* uDetectPeakEdit;
+  QGroupBox* grpBaseline = nullptr;
+  TOvSignalChart* uBaselineChart = nullptr;
+  QPushButton* uBaselineClearBtn = nullptr;
+  QPushButton* uSignalAnglesBtn = nullptr;
+  QPushButton* uHorizBaselinesBtn = nullptr;
+  QPushButton* uVertBaselinesBtn = nullptr;
+  QScrollArea* uFieldsScroll = nullptr;
+  QLineEdit* uPeakMagnitudeEdit = nullptr;
+  QLineEdit* uDetectThresholdEdit = nullptr;
+  QLineEdit* uDetectSampleEdit = nullptr;
+  QLineEdit* uDetectMagnitudeEdit = nullptr;
+  QLineEdit* uDetectPeakEdit = nullptr;
   std::array<QLineEdit*, kChannelCount> uChannelEdit{};
   std::array<QProgressBar*, kChannelCount> uChannelBar{};
   std::array<QLineEdit*, kBaselineCount> uBaselineEdit{};
-  QLineEdit* uAzimuthEdit;
-  QLineEdit* uElevationEdit;
-  QLineEdit* uFitErrorEdit;
+  QLineEdit* uAzimuthEdit = nullptr;
+  QLineEdit* uElevationEdit = nullptr;
+  QLineEdit* uFitErrorEdit = nullptr;
 
  protected:
   void DoFormCreate() override;
-  void DoFormDestroy() override;
   void DoFormUpdate() override;
   void showEvent(QShowEvent* event) override;
 
@@ -125,7 +124,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   void BuildSignalChart();
   void BuildBaselineChart();
   QWidget* BuildFields();
-  void HandleXcvrUsbl(const TOvCmdProcExecuteParams& params);
+  void HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg);
   // Both axes of the signal chart over the whole trace.
   void SignalChartFullView();
   // Refills the magnitude trace for the current view of the signal chart.
@@ -154,5 +153,4 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   QTimer* fBaselineTimer = nullptr;
   QElapsedTimer fBaselineDrawn;  // since the last refresh
   QList<QPointF> fPoints;        // reused by every refill
-  TOvCmdProc* fHandlerProc = nullptr;
 };

@@ -12,14 +12,15 @@
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
-#include "core/OvCaptureFormat.h"
 #include "core/OvCaptureRecorder.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppNotifier.h"
+#include "journal/OvCaptureFormat.h"
 #include "ui/OvRecentFolders.h"
+#include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
 
@@ -43,16 +44,13 @@ const TKvAppNotifyCode kCodes[] = {OV_NOTIFY_COMMS_CONNECTED, OV_NOTIFY_COMMS_DI
 TOvCaptureControl::TOvCaptureControl(QWidget* parent)
     : QGroupBox(QStringLiteral("Capture..."), parent) {
   setObjectName(QStringLiteral("grpCapture"));
-  uCaptureRecordBtn = new QPushButton(QStringLiteral("&Record"));
-  uCaptureRecordBtn->setObjectName(QStringLiteral("uCaptureRecordBtn"));
+  OV_NEW(uCaptureRecordBtn, QPushButton, QStringLiteral("&Record"));
   uCaptureRecordBtn->setCheckable(true);
   uCaptureRecordBtn->setToolTip(
       QStringLiteral("Record every character received and every command sent into a capture file"));
-  uCaptureReplayBtn = new QPushButton(QStringLiteral("Rep&lay..."));
-  uCaptureReplayBtn->setObjectName(QStringLiteral("uCaptureReplayBtn"));
+  OV_NEW(uCaptureReplayBtn, QPushButton, QStringLiteral("Rep&lay..."));
   uCaptureReplayBtn->setToolTip(QStringLiteral("Open a capture file as the port and replay it"));
-  uCaptureReplayMenu = new QMenu(this);
-  uCaptureReplayMenu->setObjectName(QStringLiteral("uCaptureReplayMenu"));
+  OV_NEW(uCaptureReplayMenu, QMenu, this);
   for (int i = 0; i < static_cast<int>(std::size(kSpeeds)); ++i) {
     QAction* action = uCaptureReplayMenu->addAction(QLatin1String(kSpeeds[i].Text));
     connect(action, &QAction::triggered, this, [this, i] {

@@ -36,11 +36,11 @@ class TOvCaptureControl : public QGroupBox {
   void UpdateControls();
 
   // Controls, named as their objectName.
-  QPushButton* uCaptureRecordBtn;
-  QPushButton* uCaptureReplayBtn;
-  QMenu* uCaptureReplayMenu;  // the speeds
-  QFileDialog* uCaptureSaveDialog;
-  QFileDialog* uCaptureOpenDialog;
+  QPushButton* uCaptureRecordBtn = nullptr;
+  QPushButton* uCaptureReplayBtn = nullptr;
+  QMenu* uCaptureReplayMenu = nullptr;  // the speeds
+  QFileDialog* uCaptureSaveDialog = nullptr;
+  QFileDialog* uCaptureOpenDialog = nullptr;
 
  public slots:
   // Asks for a capture file to replay at the speed last chosen (an entry of the replay menu,

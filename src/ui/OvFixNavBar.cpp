@@ -12,6 +12,7 @@
 #include "core/OvNavigator.h"
 #include "nav/OvGeoRef.h"
 #include "ui/OvNavDialog.h"
+#include "ui/OvWidgets.h"
 
 namespace {
 
@@ -39,18 +40,15 @@ TOvFixNavBar::TOvFixNavBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("uFixNavBar"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 2, 6, 2);
-  uFixNavLbl = new QLabel(this);
-  uFixNavLbl->setObjectName(QStringLiteral("uFixNavLbl"));
+  OV_NEW(uFixNavLbl, QLabel, this);
   // The text never widens the window; it is cut at the right if the page is narrow.
   uFixNavLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   uFixNavLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(uFixNavLbl, 1);
-  uFixNavBtn = new QToolButton(this);
-  uFixNavBtn->setObjectName(QStringLiteral("uFixNavBtn"));
+  OV_NEW(uFixNavBtn, QToolButton, this);
   uFixNavBtn->setText(QStringLiteral("Navigation..."));
   layout->addWidget(uFixNavBtn);
-  uFixExportBtn = new QToolButton(this);
-  uFixExportBtn->setObjectName(QStringLiteral("uFixExportBtn"));
+  OV_NEW(uFixExportBtn, QToolButton, this);
   uFixExportBtn->setText(QStringLiteral("Export Tracks"));
   uFixExportBtn->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(uFixExportBtn);

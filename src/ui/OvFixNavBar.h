@@ -37,9 +37,9 @@ class TOvFixNavBar : public QWidget {
   // Tells the operator an export failed. Tests replace it.
   std::function<void(QWidget*, const QString&)> ShowError;
 
-  QLabel* uFixNavLbl;
-  QToolButton* uFixNavBtn;
-  QToolButton* uFixExportBtn;
+  QLabel* uFixNavLbl = nullptr;
+  QToolButton* uFixNavBtn = nullptr;
+  QToolButton* uFixExportBtn = nullptr;
 
  public slots:
   void UpdateText();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 #include "ui/OvJournalModel.h"
 #include "util/KvCsv.h"
 

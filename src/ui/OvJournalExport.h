@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 
 class TOvJournalModel;
 

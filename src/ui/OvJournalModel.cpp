@@ -1,6 +1,6 @@
 #include "ui/OvJournalModel.h"
 
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 
 class TOvJournalModel : public QAbstractTableModel {
   Q_OBJECT

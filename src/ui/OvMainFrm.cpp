@@ -39,6 +39,7 @@
 #include "ui/OvMainStatus.h"
 #include "ui/OvPromptBox.h"
 #include "ui/OvRecentFolders.h"
+#include "ui/OvWidgets.h"
 #include "util/KvComPort.h"
 #include "util/KvFormat.h"
 
@@ -119,7 +120,7 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
                                                                             : QDir::homePath());
 
   for (EOvCmdId cid : kLoggedCmds)
-    OvApp->CmdProc()->RegisterHandler(cid, TOvCmdProcExecuteDelegate(this, &TOvMainFrm::LogCmdMsg));
+    fCmdHandlers.On<TOvCmdMsgRx>(cid, [this](const TOvCmdMsgRx& msg) { LogCmdMsg(msg); });
 
   AppNotifier->Notify(OV_NOTIFY_SETTINGS_APPLY, this);
 
@@ -140,6 +141,7 @@ TOvMainFrm::~TOvMainFrm() {
   fDestroyed = true;
   fPageManager.reset();
   AppNotifier->UnregisterHandler(this);
+  fCmdHandlers.Clear();
   fApp.reset();
   fPrompt->CloseAll();
   KvSetPrompt(fPreviousPrompt);
@@ -149,8 +151,7 @@ void TOvMainFrm::BuildControls() {
   uTabPages = new QTabWidget;
   uTabPages->setObjectName(QStringLiteral("uTabPages"));
 
-  grpComms = new QGroupBox(QStringLiteral("Communications..."));
-  grpComms->setObjectName(QStringLiteral("grpComms"));
+  OV_NEW(grpComms, QGroupBox, QStringLiteral("Communications..."));
   auto* commsGroup = new QButtonGroup(this);
   uCommsOpenBtn = MakeToggle(QStringLiteral("&Open"), "uCommsOpenBtn", commsGroup);
   uCommsCloseBtn = MakeToggle(QStringLiteral("&Close"), "uCommsCloseBtn", commsGroup);
@@ -166,8 +167,7 @@ void TOvMainFrm::BuildControls() {
   uCommsBaudCombo = new QComboBox;
   uCommsBaudCombo->setObjectName(QStringLiteral("uCommsBaudCombo"));
   for (const char* rate : kBaudRates) uCommsBaudCombo->addItem(QLatin1String(rate));
-  uCommsReconnectChk = new QCheckBox(QStringLiteral("Reconnect"));
-  uCommsReconnectChk->setObjectName(QStringLiteral("uCommsReconnectChk"));
+  OV_NEW(uCommsReconnectChk, QCheckBox, QStringLiteral("Reconnect"));
   uCommsReconnectChk->setToolTip(
       QStringLiteral("Reopen the port once a second after it fails while open"));
   auto* comms = new QHBoxLayout(grpComms);
@@ -177,8 +177,7 @@ void TOvMainFrm::BuildControls() {
                                                     uCommsBaudCombo, uCommsReconnectChk})
     comms->addWidget(w);
 
-  grpLog = new QGroupBox(QStringLiteral("Xcvr Logging..."));
-  grpLog->setObjectName(QStringLiteral("grpLog"));
+  OV_NEW(grpLog, QGroupBox, QStringLiteral("Xcvr Logging..."));
   auto* logGroup = new QButtonGroup(this);
   uLogStartBtn = MakeToggle(QStringLiteral("&Start"), "uLogStartBtn", logGroup);
   uLogStopBtn = MakeToggle(QStringLiteral("Sto&p"), "uLogStopBtn", logGroup);
@@ -226,8 +225,7 @@ void TOvMainFrm::BuildControls() {
   uStatusBar->insertWidget(0, uLinkStateLbl);
   setStatusBar(uStatusBar);
 
-  uLogSaveDialog = new QFileDialog(this, QStringLiteral("Save Transceiver Log"));
-  uLogSaveDialog->setObjectName(QStringLiteral("uLogSaveDialog"));
+  OV_NEW(uLogSaveDialog, QFileDialog, this, QStringLiteral("Save Transceiver Log"));
   uLogSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   uLogSaveDialog->setFileMode(QFileDialog::AnyFile);
   uLogSaveDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -437,9 +435,9 @@ void TOvMainFrm::uLogStopBtnClick() {
   UpdateControls();
 }
 
-void TOvMainFrm::LogCmdMsg(const TOvCmdProcExecuteParams& params) {
-  if (!fLog.Active() || !params.MsgRx) return;
-  if (fLog.WriteLine(params.MsgRx->GetCsv())) return;
+void TOvMainFrm::LogCmdMsg(const TOvCmdMsgRx& msg) {
+  if (!fLog.Active()) return;
+  if (fLog.WriteLine(msg.GetCsv())) return;
   const QString reason = fLog.LastError();
   LogStop();
   KvShowError(KvFormat("The transceiver log file \"%s\" cannot be written: %s",

@@ -12,6 +12,7 @@
 #include "core/OvApp.h"
 #include "framework/KvAppNotifier.h"
 #include "protocol/OvCmdProc.h"
+#include "ui/OvCmdHandlers.h"
 #include "ui/OvFormEvents.h"
 #include "ui/OvWindowPlacement.h"
 #include "ui/OvXcvrLog.h"
@@ -74,37 +75,37 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   TOvPromptBox* Prompt() const { return fPrompt.get(); }
 
   // Controls, named as their objectName.
-  QTabWidget* uTabPages;
-  QFrame* pnlToolbar;
-  QGroupBox* grpComms;
-  QPushButton* uCommsOpenBtn;
-  QPushButton* uCommsCloseBtn;
-  TOvDropDownCombo* uCommsPortCombo;
-  QComboBox* uCommsBaudCombo;
-  QCheckBox* uCommsReconnectChk;
-  QGroupBox* grpLog;
-  QPushButton* uLogStartBtn;
-  QPushButton* uLogStopBtn;
-  QLabel* imgLogo;
+  QTabWidget* uTabPages = nullptr;
+  QFrame* pnlToolbar = nullptr;
+  QGroupBox* grpComms = nullptr;
+  QPushButton* uCommsOpenBtn = nullptr;
+  QPushButton* uCommsCloseBtn = nullptr;
+  TOvDropDownCombo* uCommsPortCombo = nullptr;
+  QComboBox* uCommsBaudCombo = nullptr;
+  QCheckBox* uCommsReconnectChk = nullptr;
+  QGroupBox* grpLog = nullptr;
+  QPushButton* uLogStartBtn = nullptr;
+  QPushButton* uLogStopBtn = nullptr;
+  QLabel* imgLogo = nullptr;
   // The link's state: open (port and baud), down and waiting to reconnect, or closed.
-  QLabel* uLinkStateLbl;
-  QFileDialog* uLogSaveDialog;
-  TOvCaptureControl* uCaptureControl;
-  TOvMainStatus* uStatusBar;
+  QLabel* uLinkStateLbl = nullptr;
+  QFileDialog* uLogSaveDialog = nullptr;
+  TOvCaptureControl* uCaptureControl = nullptr;
+  TOvMainStatus* uStatusBar = nullptr;
 
   // Menu commands, named as their objectName ("actFileQuit", "actViewPage1" ...).
-  QAction* actFileLoadSettings;
-  QAction* actFileSaveSettings;
-  QAction* actFileXcvrLog;
-  QAction* actFileRecord;
-  QAction* actFileReplay;
-  QAction* actFileNavigation;
-  QAction* actFileQuit;
+  QAction* actFileLoadSettings = nullptr;
+  QAction* actFileSaveSettings = nullptr;
+  QAction* actFileXcvrLog = nullptr;
+  QAction* actFileRecord = nullptr;
+  QAction* actFileReplay = nullptr;
+  QAction* actFileNavigation = nullptr;
+  QAction* actFileQuit = nullptr;
   QList<QAction*> actViewPages;  // in tab order, Ctrl+1 to Ctrl+7
-  QAction* actViewNextPage;
-  QAction* actViewPrevPage;
-  QAction* actHelpShortcuts;
-  QAction* actHelpAbout;
+  QAction* actViewNextPage = nullptr;
+  QAction* actViewPrevPage = nullptr;
+  QAction* actHelpShortcuts = nullptr;
+  QAction* actHelpAbout = nullptr;
 
   // Shows the next (step 1) or previous (step -1) visible tab, wrapping round.
   void SelectNextPage(int step);
@@ -144,7 +145,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   void UpdateMenus();
   void CreatePages();
   void NotifyHandler(TKvAppNotification& notification);
-  void LogCmdMsg(const TOvCmdProcExecuteParams& params);
+  void LogCmdMsg(const TOvCmdMsgRx& msg);
   void LogStop();
   void UpdateLinkState();
 
@@ -152,6 +153,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   QMenu* fViewMenu = nullptr;
   std::unique_ptr<TOvPromptBox> fPrompt;
   std::unique_ptr<TOvApp> fApp;
+  TOvCmdHandlers fCmdHandlers;  // on fApp's processor: removed before fApp goes
   TKvPrompt* fPreviousPrompt = nullptr;
   TOvWindowPlacement fPlacement{this};
   std::unique_ptr<TOvAppPageManager> fPageManager;

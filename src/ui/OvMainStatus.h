@@ -29,7 +29,7 @@ class TOvMainStatus : public QStatusBar {
   static QString BeaconText(const TOvMainStatusState& state);
 
   // Labels, named as their objectName.
-  QLabel* uStatusBeaconLbl;
-  QLabel* uStatusLogLbl;
-  QLabel* uStatusRecordLbl;
+  QLabel* uStatusBeaconLbl = nullptr;
+  QLabel* uStatusLogLbl = nullptr;
+  QLabel* uStatusRecordLbl = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ui/OvNavDialog.h"
+#include "ui/OvWidgets.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -31,16 +32,14 @@ TOvNavDialog::TOvNavDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   layout->addLayout(form);
-  uNavInputEdt = new QLineEdit(this);
-  uNavInputEdt->setObjectName(QStringLiteral("uNavInputEdt"));
+  OV_NEW(uNavInputEdt, QLineEdit, this);
   uNavInputEdt->setPlaceholderText(
       QStringLiteral("gpsd[:host[:port]], udp:PORT or /dev/ttyUSB0[:baud]"));
   uNavInputEdt->setToolTip(
       QStringLiteral("Where the vessel's GNSS position (GGA or RMC) and "
                      "true heading (HDT or THS) come from; empty: none"));
   form->addRow(QStringLiteral("Input"), uNavInputEdt);
-  uNavOutputEdt = new QLineEdit(this);
-  uNavOutputEdt->setObjectName(QStringLiteral("uNavOutputEdt"));
+  OV_NEW(uNavOutputEdt, QLineEdit, this);
   uNavOutputEdt->setPlaceholderText(QStringLiteral("udp:HOST:PORT or /dev/ttyUSB1[:baud]"));
   uNavOutputEdt->setToolTip(QStringLiteral(
       "Where the fixes go: PSIMSSB to the port, each beacon's GGA to the port plus its number"));
@@ -55,8 +54,7 @@ TOvNavDialog::TOvNavDialog(QWidget* parent) : QDialog(parent) {
       new QCheckBox(QStringLiteral("Use the beacon's AHRS yaw when no heading arrives"), this);
   uNavHeadingAhrsChk->setObjectName(QStringLiteral("uNavHeadingAhrsChk"));
   form->addRow(QString(), uNavHeadingAhrsChk);
-  uNavErrorLbl = new QLabel(this);
-  uNavErrorLbl->setObjectName(QStringLiteral("uNavErrorLbl"));
+  OV_NEW(uNavErrorLbl, QLabel, this);
   uNavErrorLbl->setStyleSheet(QStringLiteral("color: #B00000"));
   uNavErrorLbl->hide();
   layout->addWidget(uNavErrorLbl);

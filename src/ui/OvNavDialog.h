@@ -24,13 +24,13 @@ class TOvNavDialog : public QDialog {
   // The controls' values; false with the reason when the input or output is malformed.
   bool Values(TOvNavSettings& values, QString& error) const;
 
-  QLineEdit* uNavInputEdt;
-  QLineEdit* uNavOutputEdt;
-  QDoubleSpinBox* uNavLeverForwardEdt;
-  QDoubleSpinBox* uNavLeverStarboardEdt;
-  QDoubleSpinBox* uNavLeverDownEdt;
-  QCheckBox* uNavHeadingAhrsChk;
-  QLabel* uNavErrorLbl;
+  QLineEdit* uNavInputEdt = nullptr;
+  QLineEdit* uNavOutputEdt = nullptr;
+  QDoubleSpinBox* uNavLeverForwardEdt = nullptr;
+  QDoubleSpinBox* uNavLeverStarboardEdt = nullptr;
+  QDoubleSpinBox* uNavLeverDownEdt = nullptr;
+  QCheckBox* uNavHeadingAhrsChk = nullptr;
+  QLabel* uNavErrorLbl = nullptr;
 
  public slots:
   void accept() override;

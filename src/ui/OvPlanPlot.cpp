@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QRubberBand>
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +53,7 @@ std::vector<double> Ticks(double lo, double hi, double step) {
 
 }  // namespace
 
-TOvPlanPlot::TOvPlanPlot(QWidget* parent) : QWidget(parent) {
+TOvPlanPlot::TOvPlanPlot(QWidget* parent) : QWidget(parent), TOvMouseGestures(this) {
   setMinimumSize(120, 120);
   // Moves without a button report the values under the cursor.
   setMouseTracking(true);
@@ -485,17 +484,7 @@ void TOvPlanPlot::Pan(double dx, double dy) {
 
 void TOvPlanPlot::mousePressEvent(QMouseEvent* event) {
   fWheelZooming = false;
-  if (event->button() == Qt::RightButton) {
-    fPanning = true;
-    fPanLast = event->position();
-    return;
-  }
-  if (event->button() != Qt::LeftButton) {
-    QWidget::mousePressEvent(event);
-    return;
-  }
-  fDragging = true;
-  fDragOrigin = event->position().toPoint();
+  if (!GesturePress(event)) QWidget::mousePressEvent(event);
 }
 
 void TOvPlanPlot::mouseMoveEvent(QMouseEvent* event) {
@@ -506,35 +495,15 @@ void TOvPlanPlot::mouseMoveEvent(QMouseEvent* event) {
     fCursorInside = false;
     emit CursorLeft();
   }
-  if (fPanning) {
-    // The values under the mouse follow it.
-    const QPointF from = ToValue(fPanLast), to = ToValue(event->position());
-    fPanLast = event->position();
-    Pan(from.x() - to.x(), from.y() - to.y());
-    return;
-  }
-  if (!fDragging) return;
-  if (fBand == nullptr) fBand = new QRubberBand(QRubberBand::Rectangle, this);
-  fBand->setGeometry(QRect(fDragOrigin, event->position().toPoint()).normalized());
-  fBand->show();
+  GestureMove(event);
 }
 
 void TOvPlanPlot::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton) {
-    fPanning = false;
-    return;
-  }
-  if (!fDragging || event->button() != Qt::LeftButton) return;
-  fDragging = false;
-  if (fBand != nullptr) fBand->hide();
-  const QPoint end = event->position().toPoint();
-  const QPoint d = end - fDragOrigin;
-  if (d.manhattanLength() < kDragMinPixels) return;
-  if (d.x() > 0 && d.y() > 0) {
-    ZoomTo(QRectF(ToValue(fDragOrigin), ToValue(end)));
-  } else {
-    UndoZoom();
-  }
+  GestureRelease(event);
+}
+
+void TOvPlanPlot::GestureZoom(const QPoint& from, const QPoint& to) {
+  ZoomTo(QRectF(ToValue(from), ToValue(to)));
 }
 
 void TOvPlanPlot::leaveEvent(QEvent* event) {
@@ -545,5 +514,9 @@ void TOvPlanPlot::leaveEvent(QEvent* event) {
 }
 
 void TOvPlanPlot::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit DoubleClicked();
+  GestureDoubleClick(event);
+}
+
+void TOvPlanPlot::GestureDoubleClicked(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) emit DoubleClicked();
 }

@@ -33,12 +33,12 @@
 #include <memory>
 #include <vector>
 
+#include "ui/OvMouseGestures.h"
 #include "ui/OvPlanPlotSeries.h"
 
 class QPainter;
-class QRubberBand;
 
-class TOvPlanPlot : public QWidget {
+class TOvPlanPlot : public QWidget, public TOvMouseGestures {
   Q_OBJECT
  public:
   // Space kept free around the plot, in pixels.
@@ -46,8 +46,6 @@ class TOvPlanPlot : public QWidget {
   static constexpr int kMarginTop = 6;
   static constexpr int kMarginRight = 12;
   static constexpr int kMarginBottom = 6;
-  // A drag shorter than this many pixels neither zooms nor undoes.
-  static constexpr int kDragMinPixels = 4;
 
   explicit TOvPlanPlot(QWidget* parent = nullptr);
   ~TOvPlanPlot() override;
@@ -128,6 +126,13 @@ class TOvPlanPlot : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
+  QPointF GestureValueAt(const QPointF& pos) const override { return ToValue(pos); }
+  void GestureZoom(const QPoint& from, const QPoint& to) override;
+  void GestureUndoZoom() override { UndoZoom(); }
+  void GesturePan(double dx, double dy) override { Pan(dx, dy); }
+  void GestureDoubleClicked(Qt::MouseButton button) override;
+  bool GestureWheelZoom(const QPointF& pos, double notches) override;
+
  private:
   // Where things go for a size, font and view: the plot area and the axes' ticks.
   struct TLayout {
@@ -165,13 +170,8 @@ class TOvPlanPlot : public QWidget {
   QRectF fRange{-100, -100, 200, 200};
   QRectF fView{-100, -100, 200, 200};
   std::vector<QRectF> fZoomUndo;
-  QRubberBand* fBand = nullptr;
-  QPoint fDragOrigin;
-  bool fDragging = false;
-  bool fPanning = false;
   bool fWheelZooming = false;  // the wheel's zoom has one entry in the zoom history
   QHash<int, QString> fMarkers;
-  QPointF fPanLast;
   bool fCursorInside = false;
   mutable TLayout fLayout;
   mutable bool fLayoutValid = false;

@@ -75,13 +75,16 @@ void TOvPlanPlot::ZoomAbout(const QPointF& about, double factor) {
 }
 
 void TOvPlanPlot::wheelEvent(QWheelEvent* event) {
-  const double notches = event->angleDelta().y() / 120.0;
-  if (notches == 0 || !PlotRect().contains(event->position().toPoint())) {
+  if (GestureWheel(event))
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  ZoomAbout(ToValue(event->position()), std::pow(kWheelStepFactor, notches));
-  event->accept();
+}
+
+bool TOvPlanPlot::GestureWheelZoom(const QPointF& pos, double notches) {
+  if (!PlotRect().contains(pos.toPoint())) return false;
+  ZoomAbout(ToValue(pos), std::pow(kWheelStepFactor, notches));
+  return true;
 }
 
 std::vector<TOvPlanPlot::TEdgeMark> TOvPlanPlot::EdgeMarks() const {

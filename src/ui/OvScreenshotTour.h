@@ -43,8 +43,8 @@ class TOvScreenshotTour : public QObject {
     QString FileName;
   };
 
-  QWidget* fWindow;
-  QTabWidget* fTabs;
+  QWidget* fWindow = nullptr;
+  QTabWidget* fTabs = nullptr;
   QDir fFolder;
   QTimer fTimer;
   int fWaited = 0;

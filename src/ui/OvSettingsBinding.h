@@ -68,7 +68,7 @@ class TOvSettingsBinding {
   }
 
  private:
-  QWidget* fControl;
+  QWidget* fControl = nullptr;
   QString fCaption;
   const TOvSettingsField& fField;
   std::vector<const TOvSettingsField*> fCovers;

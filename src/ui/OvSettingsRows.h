@@ -18,29 +18,29 @@ enum class EOvSettingsCtl {
 
 struct TOvSettingsCtlDef {
   EOvSettingsCtl Kind;
-  const char* Name;     // object name
-  const char* Key;      // the record field's settings-file key
-  const char* Caption;  // names the value in messages
-  const char* Text;     // a check box's text
-  int Decimals;         // real edits; the bit of a status field box
-  const char* Prefix;
-  const char* Suffix;
-  const char* Hint;  // tool tip of the control itself
+  const char* Name = nullptr;     // object name
+  const char* Key = nullptr;      // the record field's settings-file key
+  const char* Caption = nullptr;  // names the value in messages
+  const char* Text = nullptr;     // a check box's text
+  int Decimals;                   // real edits; the bit of a status field box
+  const char* Prefix = nullptr;
+  const char* Suffix = nullptr;
+  const char* Hint = nullptr;  // tool tip of the control itself
 };
 
 struct TOvSettingsRowDef {
-  const char* Caption;
+  const char* Caption = nullptr;
   std::vector<TOvSettingsCtlDef> Controls;
-  const char* Info;      // tool tip of an information icon after the controls
-  const char* InfoName;  // that icon's object name
-  const char* Note;      // a plain text after the controls
+  const char* Info = nullptr;      // tool tip of an information icon after the controls
+  const char* InfoName = nullptr;  // that icon's object name
+  const char* Note = nullptr;      // a plain text after the controls
 };
 
 // Calibration buttons that end a group.
 enum class EOvSettingsGroupButtons { None, Magnetometer, Accelerometer };
 
 struct TOvSettingsGroupDef {
-  const char* Caption;
+  const char* Caption = nullptr;
   std::vector<TOvSettingsRowDef> Rows;
   EOvSettingsGroupButtons Buttons;
 };

@@ -1,20 +1,12 @@
 #include "ui/OvSettingsText.h"
 
 #include <QStringList>
-#include <iterator>
 
 #include "messages/OvCmdSettingsFields.h"
 
-namespace {
-// The baud rate of every code the beacon knows.
-const int kBaudRates[] = {75,    110,   150,   300,   600,    1200,   2400,   4800,  9600,
-                          14400, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
-}  // namespace
-
 QString OvSettingsBaudText(int code) {
-  if (code >= 0 && code < static_cast<int>(std::size(kBaudRates)))
-    return QString::number(kBaudRates[code]);
-  return OvSettingsModeExtraText(code);
+  const uint32_t rate = OvCmdSettingsBaudRate(code);
+  return rate ? QString::number(rate) : OvSettingsModeExtraText(code);
 }
 
 QString OvSettingsModeExtraText(int code) {

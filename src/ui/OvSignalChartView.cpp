@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QMouseEvent>
-#include <QRubberBand>
 #include <QValueAxis>
 
 namespace {
@@ -17,10 +16,10 @@ QValueAxis* AxisOf(QChart* chart, Qt::Orientation orientation, Qt::Alignment sid
 
 }  // namespace
 
-TOvSignalChartView::TOvSignalChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
+TOvSignalChartView::TOvSignalChartView(QChart* chart, QWidget* parent)
+    : QChartView(chart, parent), TOvMouseGestures(this) {
   setRubberBand(QChartView::NoRubberBand);
   setRenderHint(QPainter::Antialiasing, false);
-  fBand = new QRubberBand(QRubberBand::Rectangle, this);
 }
 
 QPointF TOvSignalChartView::ValueAt(const QPoint& viewPos) const {
@@ -47,53 +46,31 @@ QPoint TOvSignalChartView::PositionOf(const QPointF& value) const {
 }
 
 void TOvSignalChartView::mousePressEvent(QMouseEvent* event) {
-  const Qt::MouseButton button = event->button();
-  if (button == Qt::LeftButton || button == Qt::RightButton) {
-    fButton = button;
-    fOrigin = fLast = event->position().toPoint();
-  }
+  GesturePress(event);
   // The press also reaches the series, so that a click on one is seen.
   QChartView::mousePressEvent(event);
   event->accept();
 }
 
 void TOvSignalChartView::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  if (fButton == Qt::LeftButton) {
-    fBand->setGeometry(QRect(fOrigin, pos).normalized());
-    fBand->show();
-  } else if (fButton == Qt::RightButton) {
-    const QPointF from = ValueAt(fLast), to = ValueAt(pos);
-    fLast = pos;
-    emit PanDragged(from.x() - to.x(), from.y() - to.y());
-  } else {
-    QChartView::mouseMoveEvent(event);
-  }
+  if (!GestureMove(event)) QChartView::mouseMoveEvent(event);
   event->accept();
 }
 
 void TOvSignalChartView::mouseReleaseEvent(QMouseEvent* event) {
   QChartView::mouseReleaseEvent(event);
-  if (event->button() != fButton) return;
-  const QPoint pos = event->position().toPoint();
-  if (fButton == Qt::LeftButton) {
-    fBand->hide();
-    const QPoint d = pos - fOrigin;
-    if (d.manhattanLength() >= kDragMinPixels) {
-      if (d.x() > 0 && d.y() > 0) {
-        emit ZoomDragged(QRectF(ValueAt(fOrigin), ValueAt(pos)).normalized());
-      } else {
-        emit UndoZoomDragged();
-      }
-    }
-  }
-  fButton = Qt::NoButton;
-  event->accept();
+  if (GestureRelease(event)) event->accept();
 }
 
 void TOvSignalChartView::mouseDoubleClickEvent(QMouseEvent* event) {
-  fBand->hide();
-  fButton = Qt::NoButton;
-  if (event->button() == Qt::LeftButton) emit DoubleClicked();
+  GestureDoubleClick(event);
   event->accept();
+}
+
+void TOvSignalChartView::GestureZoom(const QPoint& from, const QPoint& to) {
+  emit ZoomDragged(QRectF(ValueAt(from), ValueAt(to)).normalized());
+}
+
+void TOvSignalChartView::GestureDoubleClicked(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) emit DoubleClicked();
 }

@@ -14,15 +14,12 @@
 #include <QPointF>
 #include <QRectF>
 
-class QRubberBand;
+#include "ui/OvMouseGestures.h"
 
-class TOvSignalChartView : public QChartView {
+class TOvSignalChartView : public QChartView, public TOvMouseGestures {
   Q_OBJECT
  public:
   explicit TOvSignalChartView(QChart* chart, QWidget* parent = nullptr);
-
-  // A drag shorter than this many pixels neither zooms nor undoes.
-  static constexpr int kDragMinPixels = 4;
 
   // The values of the bottom and left axes under a view position.
   QPointF ValueAt(const QPoint& viewPos) const;
@@ -41,9 +38,9 @@ class TOvSignalChartView : public QChartView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
- private:
-  QRubberBand* fBand = nullptr;
-  Qt::MouseButton fButton = Qt::NoButton;
-  QPoint fOrigin;
-  QPoint fLast;
+  QPointF GestureValueAt(const QPointF& pos) const override { return ValueAt(pos.toPoint()); }
+  void GestureZoom(const QPoint& from, const QPoint& to) override;
+  void GestureUndoZoom() override { emit UndoZoomDragged(); }
+  void GesturePan(double dx, double dy) override { emit PanDragged(dx, dy); }
+  void GestureDoubleClicked(Qt::MouseButton button) override;
 };

@@ -12,15 +12,12 @@
 #include <QPoint>
 #include <QPointF>
 
-class QRubberBand;
+#include "ui/OvMouseGestures.h"
 
-class TOvStripChartView : public QChartView {
+class TOvStripChartView : public QChartView, public TOvMouseGestures {
   Q_OBJECT
  public:
   explicit TOvStripChartView(QChart* chart, QWidget* parent = nullptr);
-
-  // A drag shorter than this many pixels neither zooms nor undoes.
-  static constexpr int kDragMinPixels = 4;
 
   // The value coordinates under a view position (of the first series' axes).
   QPointF ValueAt(const QPoint& viewPos) const;
@@ -37,9 +34,13 @@ class TOvStripChartView : public QChartView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
- private:
-  QRubberBand* fBand = nullptr;
-  Qt::MouseButton fButton = Qt::NoButton;
-  QPoint fOrigin;
-  QPoint fLast;
+  QPointF GestureValueAt(const QPointF& pos) const override { return ValueAt(pos.toPoint()); }
+  // The band spans the plot's width: only the value axis is zoomed.
+  QRect GestureBand(const QPoint& origin, const QPoint& pos) const override;
+  // Down zooms, up undoes: only the vertical distance counts.
+  EDrag GestureDragKind(const QPoint& delta) const override;
+  void GestureZoom(const QPoint& from, const QPoint& to) override;
+  void GestureUndoZoom() override { emit UndoZoomDragged(); }
+  void GesturePan(double dx, double dy) override { emit PanDragged(dx, dy); }
+  void GestureDoubleClicked(Qt::MouseButton) override { emit DoubleClicked(); }
 };

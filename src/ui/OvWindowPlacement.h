@@ -28,5 +28,5 @@ class TOvWindowPlacement : public TKvAppWindow {
   static QRect FitOnScreens(const QRect& rect, const std::vector<QRect>& screens);
 
  private:
-  QWidget* fWindow;
+  QWidget* fWindow = nullptr;
 };

@@ -5,10 +5,10 @@
 #include "CoreTestSupport.h"
 #include "core/OvAppCodes.h"
 #include "core/OvComPortSwitch.h"
-#include "core/OvJournalText.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppNotifier.h"
+#include "journal/OvJournalText.h"
 #include "util/KvFormat.h"
 
 void TAppRecorder::Attach(TOvApp& app) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvCaptureFormat.h"
+#include "journal/OvCaptureFormat.h"
 #include "support/TestTempDir.h"
 
 namespace {

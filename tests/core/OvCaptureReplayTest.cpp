@@ -17,12 +17,12 @@
 
 #include "AppTestFixture.h"
 #include "CoreTestSupport.h"
-#include "core/OvCaptureFormat.h"
 #include "core/OvCaptureRecorder.h"
 #include "core/OvCaptureReplayPort.h"
 #include "core/OvComPortRegistry.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvSettings.h"
+#include "journal/OvCaptureFormat.h"
 #include "sim/port/OvSimPort.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 #include "messages/OvCmdMsgSys.h"
 #include "protocol/OvCmdProc.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 #include "protocol/OvCmdProc.h"
 
 class TJournalRecorder {

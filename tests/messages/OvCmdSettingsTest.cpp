@@ -443,3 +443,19 @@ TEST(OvCmdSettings, RequestsWithoutFields) {
 }
 
 }  // namespace
+
+TEST(OvCmdSettings, BaudRateOfEachCode) {
+  const struct {
+    int code;
+    uint32_t rate;
+  } cases[] = {{BAUD_75, 75},
+               {BAUD_4800, 4800},
+               {BAUD_9600, 9600},
+               {BAUD_14400, 14400},
+               {BAUD_115200, 115200},
+               {BAUD_921600, 921600},
+               {BAUD_921600 + 1, 0},
+               {255, 0},
+               {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(c.rate, OvCmdSettingsBaudRate(c.code)) << c.code;
+}

@@ -32,8 +32,8 @@
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
 #include "framework/KvAppLog.h"
-#include "messages/OvCmdSettingsMsg.h"
 #include "sim/OvSimBeacon.h"
+#include "sim/OvSimBusiest.h"
 #include "sim/port/OvSimPort.h"
 #include "support/TestMainWindow.h"
 #include "ui/OvAppPageAcoustic.h"
@@ -96,20 +96,8 @@ class Soak : public OvMainWindowTest {
     OvMainWindowTest::SetUp();
     TOvSimConfig config;
     config.Seed = 7;
-    config.RemoteTrafficInterval = 20;  // the remote beacons call in now and then
-    fBeacon = std::make_shared<TOvSimBeacon>(config);
-    // The busiest reports the beacon makes.
-    TOvCmdSettings settings = fBeacon->Settings();
-    settings.StatusMode = STATUS_MODE_25Hz;
-    settings.StatusFields = TOvCmdDefs::GetStatusFieldFlags(0xFF);
-    settings.XcvrDiagMsgs = true;
-    settings.XcvrUsblFixMsgs = true;
-    settings.XcvrUsblSignalMsgs = true;
-    TOvCmdMsgTxSettingsSet set;
-    set.SetSettings(settings);
-    fBeacon->Receive(set.EncodeStr(true));
-    fBeacon->Advance(100);
-    fBeacon->TakeOutput();
+    config.RemoteTrafficInterval = 20;     // the remote beacons call in now and then
+    fBeacon = OvSimBusiestBeacon(config);  // the busiest reports the beacon makes
     // The beacon on a port whose clock the test moves.
     TOvComPortRegistry::RegisterName(kPortName, [this] {
       auto port = std::make_unique<TOvSimPort>(fBeacon, TOvSimPort::TClock::Stepped);

@@ -20,11 +20,11 @@
 
 #include "UiTestUtil.h"
 #include "core/OvApp.h"
-#include "core/OvCaptureFormat.h"
 #include "core/OvCaptureRecorder.h"
 #include "core/OvComPortSwitch.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
+#include "journal/OvCaptureFormat.h"
 #include "sim/port/OvSimPort.h"
 #include "support/TestMainWindow.h"
 #include "ui/OvAppPageJournal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/OvJournal.h"
+#include "journal/OvJournal.h"
 #include "protocol/OvCmdMsg.h"
 #include "protocol/OvCmdProc.h"
 

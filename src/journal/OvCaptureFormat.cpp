@@ -1,4 +1,4 @@
-#include "core/OvCaptureFormat.h"
+#include "journal/OvCaptureFormat.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "core/OvCaptureText.h"
+#include "journal/OvCaptureText.h"
 
 #include "protocol/OvCmdDefs.h"
 #include "util/KvFormat.h"

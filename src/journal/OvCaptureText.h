@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 
 // "line <n> is damaged and has been skipped." or, for a last line cut short,
 // "line <n> is cut short and has been skipped."

@@ -1,4 +1,4 @@
-#include "core/OvJournalText.h"
+#include "journal/OvJournalText.h"
 
 #include "protocol/OvCmdDefs.h"
 #include "util/KvFormat.h"
