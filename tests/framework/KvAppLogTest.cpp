@@ -10,8 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "util/KvFileIo.h"
 #include "support/TestTempDir.h"
+#include "util/KvFileIo.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "framework/KvAppLog.h"
-#include "util/KvFileIo.h"
 #include "support/TestTempDir.h"
+#include "util/KvFileIo.h"
 
 namespace {
 

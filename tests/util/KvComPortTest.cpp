@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "support/TestTempDir.h"
 #include "util/KvComPort.h"
 #include "util/KvComSettings.h"
 #include "util/KvIniFile.h"
-#include "support/TestTempDir.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "util/KvFileIo.h"
 #include "support/TestTempDir.h"
+#include "util/KvFileIo.h"
 
 namespace {
 
