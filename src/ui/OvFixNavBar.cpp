@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QToolButton>
 
 #include "core/OvNavigator.h"
 #include "nav/OvGeoRef.h"
 #include "ui/OvNavDialog.h"
 #include "ui/OvWidgets.h"
+#include "util/KvFileIo.h"
 
 namespace {
 
@@ -23,15 +23,10 @@ QString Angle(double degrees, QChar positive, QChar negative) {
 }
 
 bool WriteWhole(const QString& fileName, const std::string& text, QString& error) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (KvWriteFileAtomic(fileName.toStdString(), text, reason)) return true;
+  error = QString::fromStdString(reason);
+  return false;
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include "ui/OvJournalExport.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QStringList>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/OvJournalText.h"
 #include "ui/OvJournalModel.h"
 #include "util/KvCsv.h"
+#include "util/KvFileIo.h"
 
 namespace {
 
@@ -62,16 +63,12 @@ QString TOvJournalExport::Text(const TOvJournalModel& journal, EOvJournalFormat 
 
 bool TOvJournalExport::Save(const TOvJournalModel& journal, const QString& fileName, QString& error,
                             const TFilter& include) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString();
-    return false;
-  }
   const QByteArray bytes = Text(journal, FormatOf(fileName), include).toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
-    file.cancelWriting();
-    return false;
+  std::string reason;
+  if (KvWriteFileAtomic(fileName.toStdString(), std::string_view(bytes.constData(), bytes.size()),
+                        reason)) {
+    return true;
   }
-  return true;
+  error = QString::fromStdString(reason);
+  return false;
 }
