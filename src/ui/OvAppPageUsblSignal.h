@@ -82,6 +82,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
 
   // Controls, named as their objectName.
   QSplitter* uSignalSplitter = nullptr;
+  QScrollArea* uSignalScroll = nullptr;  // the whole page's content
   QGroupBox* grpSignal = nullptr;
   TOvSignalChart* uSignalChart = nullptr;
   QLineSeries* fMagnitudeSeries = nullptr;
@@ -94,7 +95,6 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   QPushButton* uSignalAnglesBtn = nullptr;
   QPushButton* uHorizBaselinesBtn = nullptr;
   QPushButton* uVertBaselinesBtn = nullptr;
-  QScrollArea* uFieldsScroll = nullptr;
   QLineEdit* uPeakMagnitudeEdit = nullptr;
   QLineEdit* uDetectThresholdEdit = nullptr;
   QLineEdit* uDetectSampleEdit = nullptr;

@@ -10,9 +10,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 
@@ -20,9 +23,12 @@
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
 #include "support/TestMainWindow.h"
+#include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageManager.h"
+#include "ui/OvAppPageUsblFix.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
+#include "ui/OvPlanPlot.h"
 
 namespace {
 
@@ -69,6 +75,17 @@ QStringList Crushed(const QWidget* root) {
   return crushed;
 }
 
+// The scroll areas of the shown page whose vertical scroll bar is shown: two side by side make
+// the operator scroll twice for one page.
+QStringList VerticallyScrolled(const QWidget* root) {
+  QStringList scrolled;
+  for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+    if (area->isVisible() && area->verticalScrollBar()->isVisible())
+      scrolled << area->objectName() + QLatin1Char('/') + area->widget()->objectName();
+  }
+  return scrolled;
+}
+
 void SettleLayouts() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -83,6 +100,15 @@ class OvMainLayoutTest : public OvMainWindowTest {
     ASSERT_NO_FATAL_FAILURE(CreateWindow());
     // On the virtual beacon, so that every page is shown with its live content.
     ASSERT_NO_FATAL_FAILURE(ConnectSim());
+  }
+  // Brings a page to the front at the window's size, its layouts settled.
+  template <class T>
+  T* ShowPage() {
+    auto* page = fWindow->findChild<T*>();
+    if (page == nullptr) return nullptr;
+    fWindow->uTabPages->setCurrentWidget(page->parentWidget());
+    SettleLayouts();
+    return page->isVisible() ? page : nullptr;
   }
 };
 
@@ -110,8 +136,28 @@ TEST_F(OvMainLayoutTest, EveryPageAtTheFirstSizeGivesEveryControlItsMinimum) {
       const QStringList crushed = Crushed(fWindow.get());
       EXPECT_TRUE(crushed.isEmpty())
           << page.toStdString() << ":\n  " << crushed.join(QStringLiteral("\n  ")).toStdString();
+      const QStringList scrolled = VerticallyScrolled(fWindow.get());
+      EXPECT_LE(scrolled.size(), 1)
+          << page.toStdString() << ": " << scrolled.join(QStringLiteral(", ")).toStdString();
     }
   }
+}
+
+TEST_F(OvMainLayoutTest, ThePlanPlotAndTheBeaconGridsTakeThePagesRoom) {
+  // The plot is as large as most of the page's height, the fix table beside it shows a few
+  // beacons, and the acoustic grid shows three beacons with three lines of events each.
+  auto* fix = ShowPage<TOvAppPageUsblFix>();
+  ASSERT_NE(fix, nullptr);
+  const QRect plot = fix->uFixPlot->PlotRect();
+  EXPECT_GE(plot.height(), fix->height() * 2 / 3)
+      << "plot " << plot.width() << "x" << plot.height();
+  const QTableWidget* table = fix->uFixGrid;
+  EXPECT_GE(table->viewport()->height(), TOvAppPageUsblFix::kGridRowsMin * table->rowHeight(0));
+
+  auto* acoustic = ShowPage<TOvAppPageAcoustic>();
+  ASSERT_NE(acoustic, nullptr);
+  const int threeLineRow = 3 * acoustic->fontMetrics().lineSpacing() + 8;
+  EXPECT_GE(acoustic->uBeaconGrid->viewport()->height(), 3 * threeLineRow);
 }
 
 TEST_F(OvMainLayoutTest, AWindowForcedBelowItsLayoutsMinimumIsCaught) {
