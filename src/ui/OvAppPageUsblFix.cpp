@@ -1,6 +1,7 @@
 #include "ui/OvAppPageUsblFix.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -122,7 +123,13 @@ void TOvAppPageUsblFix::BuildControls() {
   auto* plotBar = new QHBoxLayout();
   OV_NEW(uFixHintLbl, QLabel, QString::fromUtf8(kGestureHint), side);
   uFixHintLbl->setForegroundRole(QPalette::PlaceholderText);
+  // Two lines at the narrowest (half the text and room for where the words break), and the
+  // page's smallest height has room for them.
   uFixHintLbl->setWordWrap(true);
+  const QFontMetrics hintMetrics = uFixHintLbl->fontMetrics();
+  uFixHintLbl->setMinimumWidth(hintMetrics.horizontalAdvance(uFixHintLbl->text()) / 2 +
+                               4 * hintMetrics.averageCharWidth());
+  uFixHintLbl->setMinimumHeight(uFixHintLbl->heightForWidth(uFixHintLbl->minimumWidth()));
   plotBar->addWidget(uFixHintLbl, 1);
   OV_NEW(uFixFitBtn, QPushButton, QStringLiteral("Fit"), side);
   uFixFitBtn->setToolTip(QStringLiteral("Show every beacon (Home)"));

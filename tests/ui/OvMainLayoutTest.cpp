@@ -29,6 +29,7 @@
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvPlanPlot.h"
+#include "ui/OvSideBySide.h"
 
 namespace {
 
@@ -44,13 +45,16 @@ bool ScrolledOrPart(const QWidget* widget) {
 }
 
 // The size a layout must give a widget at least: its explicit minimum where it has one, else
-// its minimum size hint; a word-wrapped label needs the height of its text at its width.
+// its minimum size hint; a word-wrapped label needs the height of its text at its width. (A
+// container's height for its width is the height its layout prefers, not the least it needs:
+// its children are checked on their own.)
 QSize Needed(const QWidget* w) {
   const QSize hint = w->minimumSizeHint();
   const QSizePolicy policy = w->sizePolicy();
   int width = w->minimumWidth() > 0 ? w->minimumWidth() : hint.width();
   int height = w->minimumHeight() > 0 ? w->minimumHeight() : hint.height();
-  if (w->hasHeightForWidth() && w->minimumHeight() <= 0) height = w->heightForWidth(w->width());
+  if (w->hasHeightForWidth() && w->minimumHeight() <= 0 && w->layout() == nullptr)
+    height = w->heightForWidth(w->width());
   if (policy.horizontalPolicy() == QSizePolicy::Ignored) width = 0;
   if (policy.verticalPolicy() == QSizePolicy::Ignored) height = 0;
   return {width, height};
@@ -158,6 +162,34 @@ TEST_F(OvMainLayoutTest, ThePlanPlotAndTheBeaconGridsTakeThePagesRoom) {
   ASSERT_NE(acoustic, nullptr);
   const int threeLineRow = 3 * acoustic->fontMetrics().lineSpacing() + 8;
   EXPECT_GE(acoustic->uBeaconGrid->viewport()->height(), 3 * threeLineRow);
+}
+
+TEST_F(OvMainLayoutTest, AtItsSmallestSizeTheWindowStillGivesEveryControlItsMinimum) {
+  // The acoustic page's two control boxes go one above the other on a narrow window; the
+  // window's smallest size then follows the taller arrangement.
+  auto* acoustic = ShowPage<TOvAppPageAcoustic>();
+  ASSERT_NE(acoustic, nullptr);
+  auto* boxes = acoustic->findChild<TOvSideBySide*>();
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_FALSE(boxes->Stacked());
+  for (int i = 0; i < 2; ++i) {
+    fWindow->resize(fWindow->minimumSizeHint());
+    SettleLayouts();
+  }
+  EXPECT_TRUE(boxes->Stacked());
+  QTabWidget* tabs = fWindow->uTabPages;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    SettleLayouts();
+    const QStringList crushed = Crushed(fWindow.get());
+    EXPECT_TRUE(crushed.isEmpty()) << tabs->tabText(i).toStdString() << ":\n  "
+                                   << crushed.join(QStringLiteral("\n  ")).toStdString();
+  }
+  // Wide again: side by side.
+  fWindow->resize(TOvMainFrm::kClientWidth + 100, fWindow->height());
+  tabs->setCurrentWidget(acoustic->parentWidget());
+  SettleLayouts();
+  EXPECT_FALSE(boxes->Stacked());
 }
 
 TEST_F(OvMainLayoutTest, AWindowForcedBelowItsLayoutsMinimumIsCaught) {
