@@ -1,12 +1,14 @@
 #include "ui/OvAppPageUsblSignal.h"
 
 #include <QChart>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -106,6 +108,8 @@ void TOvAppPageUsblSignal::BuildControls() {
   uSignalScroll = OvNewScrollArea(content);
   uSignalScroll->setObjectName(QStringLiteral("uSignalScroll"));
   pageLayout->addWidget(uSignalScroll);
+  // The height in view decides how the charts share the page.
+  uSignalScroll->viewport()->installEventFilter(this);
   OV_NEW(uSignalSplitter, QSplitter, Qt::Vertical, content);
   uSignalSplitter->setChildrenCollapsible(false);
   layout->addWidget(uSignalSplitter, 1);
@@ -309,6 +313,29 @@ void TOvAppPageUsblSignal::showEvent(QShowEvent* event) {
   TOvAppPage::showEvent(event);
   if (fSignalStale) SignalChartDraw();
   if (fBaselineStale) BaselineChartDraw();
+}
+
+bool TOvAppPageUsblSignal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == uSignalScroll->viewport()) SignalHeightFit();
+  return TOvAppPage::eventFilter(watched, event);
+}
+
+void TOvAppPageUsblSignal::SignalHeightFit() {
+  // Where the page is too low for both charts, the processed signal takes just the height in
+  // view (the baseline chart comes into view by scrolling), so it is seen whole with its axes;
+  // where both fit, they share the height at the divider.
+  const QMargins margins = uSignalScroll->widget()->layout()->contentsMargins();
+  const int inView = uSignalScroll->viewport()->height() - margins.top() - margins.bottom();
+  const int signalMin = grpSignal->minimumSizeHint().height();
+  const int baselineMin =
+      std::max(grpBaseline->minimumHeight(), grpBaseline->minimumSizeHint().height());
+  const int chartsMin = signalMin + uSignalSplitter->handleWidth() + baselineMin;
+  if (inView >= chartsMin) {
+    grpSignal->setMinimumHeight(0);
+    grpSignal->setMaximumHeight(QWIDGETSIZE_MAX);
+  } else {
+    grpSignal->setFixedHeight(std::max(signalMin, inView));
+  }
 }
 
 void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {

@@ -111,6 +111,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   void DoFormCreate() override;
   void DoFormUpdate() override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void uBaselineClearBtnClick();
@@ -121,6 +122,8 @@ class TOvAppPageUsblSignal : public TOvAppPage {
 
  private:
   void BuildControls();
+  // Shares the height in view between the two charts (see eventFilter).
+  void SignalHeightFit();
   void BuildSignalChart();
   void BuildBaselineChart();
   QWidget* BuildFields();

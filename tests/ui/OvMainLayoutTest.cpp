@@ -26,10 +26,12 @@
 #include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageManager.h"
 #include "ui/OvAppPageUsblFix.h"
+#include "ui/OvAppPageUsblSignal.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
 #include "ui/OvPlanPlot.h"
 #include "ui/OvSideBySide.h"
+#include "ui/OvSignalChart.h"
 
 namespace {
 
@@ -147,7 +149,7 @@ TEST_F(OvMainLayoutTest, EveryPageAtTheFirstSizeGivesEveryControlItsMinimum) {
   }
 }
 
-TEST_F(OvMainLayoutTest, ThePlanPlotAndTheBeaconGridsTakeThePagesRoom) {
+TEST_F(OvMainLayoutTest, ThePlanPlotTheBeaconGridsAndTheSignalChartTakeThePagesRoom) {
   // The plot is as large as most of the page's height, the fix table beside it shows a few
   // beacons, and the acoustic grid shows three beacons with three lines of events each.
   auto* fix = ShowPage<TOvAppPageUsblFix>();
@@ -162,6 +164,16 @@ TEST_F(OvMainLayoutTest, ThePlanPlotAndTheBeaconGridsTakeThePagesRoom) {
   ASSERT_NE(acoustic, nullptr);
   const int threeLineRow = 3 * acoustic->fontMetrics().lineSpacing() + 8;
   EXPECT_GE(acoustic->uBeaconGrid->viewport()->height(), 3 * threeLineRow);
+
+  // The processed signal is seen whole, axes and legend included, without scrolling; the
+  // baseline chart below it is scrolled to.
+  auto* usbl = ShowPage<TOvAppPageUsblSignal>();
+  ASSERT_NE(usbl, nullptr);
+  const QWidget* view = usbl->uSignalScroll->viewport();
+  const QRect chart(usbl->uSignalChart->mapTo(view, QPoint(0, 0)), usbl->uSignalChart->size());
+  EXPECT_TRUE(view->rect().contains(chart))
+      << "chart at " << chart.y() << ".." << chart.bottom() << " of " << view->height();
+  EXPECT_GE(chart.height(), usbl->uSignalChart->minimumHeight());
 }
 
 TEST_F(OvMainLayoutTest, AtItsSmallestSizeTheWindowStillGivesEveryControlItsMinimum) {
