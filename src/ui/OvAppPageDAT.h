@@ -29,8 +29,6 @@ class TOvCmdMsgRxDatSend;
 class TOvAppPageDAT : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kDataMax = 31;
-
   explicit TOvAppPageDAT(QWidget* parent = nullptr);
   ~TOvAppPageDAT() override;
 
@@ -48,8 +46,6 @@ class TOvAppPageDAT : public TOvAppPage {
 
   // Controls, named as their objectName.
   QGroupBox* grpMaster = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label6 = nullptr;
   QComboBox* uSendDestIdCmb = nullptr;
   QComboBox* uSendMsgTypeCmb = nullptr;
   QLineEdit* uSendDataEdit = nullptr;
@@ -57,16 +53,12 @@ class TOvAppPageDAT : public TOvAppPage {
   QCheckBox* uSendRepeatChk = nullptr;
   QDoubleSpinBox* uSendRepeatInterval = nullptr;
   QGroupBox* grpSlave = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label11 = nullptr;
   QComboBox* uQueueDestIdCmb = nullptr;
   QLineEdit* uQueueDataEdit = nullptr;
   QPushButton* uQueueSetBtn = nullptr;
   QPushButton* uQueueClrBtn = nullptr;
   QPushButton* uQueueStatusBtn = nullptr;
   QGroupBox* grpReceiver = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label18 = nullptr;
   QCheckBox* uReceiveAckChk = nullptr;
   QLineEdit* uReceiveDataEdit = nullptr;
   QLabel* uReceiveDataLenLbl = nullptr;

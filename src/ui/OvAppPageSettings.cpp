@@ -270,22 +270,3 @@ void TOvAppPageSettings::SendCalAction(EOvCmdCalAction action, bool save) {
   OvApp->CmdMsgTxCalAction(action);
   if (save) OvApp->CmdMsgTxSettingsSave();
 }
-
-void TOvAppPageSettings::uAhrsAccCalBtnClick() {
-  SendCalAction(CAL_ACC_CALC, true);
-}
-void TOvAppPageSettings::uAhrsAccResetBtnClick() {
-  SendCalAction(CAL_ACC_RESET, false);
-}
-void TOvAppPageSettings::uAhrsAccDefaultBtnClick() {
-  SendCalAction(CAL_ACC_DEFAULTS, true);
-}
-void TOvAppPageSettings::uAhrsMagCalcBtnClick() {
-  SendCalAction(CAL_MAG_CALC, true);
-}
-void TOvAppPageSettings::uAhrsMagResetBtnClick() {
-  SendCalAction(CAL_MAG_RESET, false);
-}
-void TOvAppPageSettings::uAhrsMagDefaultBtnClick() {
-  SendCalAction(CAL_MAG_DEFAULTS, true);
-}

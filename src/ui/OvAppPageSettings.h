@@ -77,26 +77,21 @@ class TOvAppPageSettings : public TOvAppPage {
   // unapplied edits, the values of a loaded file that did not fit, the fields an apply missed.
   QLabel* uSettingsNoticeLbl = nullptr;
 
- public slots:
-  void ControlChangeEvent();
-  void uSettingsReadBtnClick();
-  void uSettingsApplyBtnClick();
-  void uSettingsDefaultsBtnClick();
-  void uSettingsLoadBtnClick();
-  void uSettingsSaveBtnClick();
-  void uAhrsAccCalBtnClick();
-  void uAhrsAccResetBtnClick();
-  void uAhrsAccDefaultBtnClick();
-  void uAhrsMagCalcBtnClick();
-  void uAhrsMagResetBtnClick();
-  void uAhrsMagDefaultBtnClick();
-
  protected:
   void DoFormCreate() override;
   void DoFormUpdate() override;
   void RegisterNotifications() override;
 
  private:
+  // A control changed: the page has unapplied edits (or a value that does not convert).
+  void ControlChangeEvent();
+  // The buttons under the tabs.
+  void uSettingsReadBtnClick();
+  void uSettingsApplyBtnClick();
+  void uSettingsDefaultsBtnClick();
+  void uSettingsLoadBtnClick();
+  void uSettingsSaveBtnClick();
+
   void HandleBeaconNotify(TKvAppNotification& notification);
   // One widget per tab, each a column of groups.
   QWidget* BuildBeaconTab();
@@ -111,8 +106,9 @@ class TOvAppPageSettings : public TOvAppPage {
   // Makes the control of a table entry, connects its change to ControlChangeEvent and adds its
   // binding.
   QWidget* NewControl(const TOvSettingsCtlDef& ctl);
-  QPushButton* NewButton(const QString& name, const QString& caption, const QString& hint,
-                         void (TOvAppPageSettings::*slot)());
+  // A calibration button named `name`; a click sends the action (see SendCalAction).
+  QPushButton* CalButton(const char* name, const QString& caption, const QString& hint,
+                         EOvCmdCalAction action, bool save);
   std::vector<QWidget*> GroupButtons(EOvSettingsGroupButtons buttons);
   // A row of a form grid: caption, controls, an information icon and a note when given.
   void AddRow(QGridLayout* grid, const QString& caption, const std::vector<QWidget*>& controls,
