@@ -46,32 +46,37 @@ class TOvAppPageSettings : public TOvAppPage {
   explicit TOvAppPageSettings(QWidget* parent = nullptr);
   ~TOvAppPageSettings() override;
 
-  static constexpr int kBaudFirstCode = 7;  // the lists start at 4800 baud
-
-  bool SettingsChanged() const { return fSettingsChanged; }
   // Converts the controls into BeaconSettings; false (record unchanged) when one does not.
   bool ControlsToSettings();
   void SettingsToControls();
-  void ShowBeaconInfo();
-  // The controls of every record field, in conversion order.
-  const TOvSettingsBindings& Bindings() const { return fBindings; }
   // The questions and file dialogs (tests answer them).
   void SetDialogs(const TOvSettingsDialogs& dialogs) { fDialogs = dialogs; }
 
+  // Controls, named as their objectName. Most come from the settings rows (Bindings); these
+  // the page makes or fills itself.
   QTabWidget* uSettingsTabs = nullptr;
+  // The beacon's identity on the Beacon tab.
   QLineEdit* uInfoHardwareEdt = nullptr;
   QLineEdit* uInfoBootEdt = nullptr;
   QLineEdit* uInfoAppEdt = nullptr;
   QLineEdit* uInfoUptimeEdt = nullptr;
+  void ShowBeaconInfo();
+  // Lists whose entries the page fills, and the beacon id box that widens for a stray value.
   QComboBox* uStatusModeCbo = nullptr;
   QComboBox* uComMainBaudCbo = nullptr;
   QComboBox* uComAuxBaudCbo = nullptr;
   QSpinBox* uXcvrBeaconIdSpn = nullptr;
+  // The controls of every record field, in conversion order.
+  const TOvSettingsBindings& Bindings() const { return fBindings; }
+  // The buttons under the tabs.
   QPushButton* uSettingsDefaultsBtn = nullptr;
   QPushButton* uSettingsLoadBtn = nullptr;
   QPushButton* uSettingsSaveBtn = nullptr;
   QPushButton* uSettingsApplyBtn = nullptr;
   QPushButton* uSettingsReadBtn = nullptr;
+  // The controls differ from what the beacon was last read or applied with.
+  bool SettingsChanged() const { return fSettingsChanged; }
+  // A value that does not convert, in red beside the buttons.
   QLabel* uSettingsErrorLbl = nullptr;
   // What the page has to say beyond a value that does not convert: the beacon read again under
   // unapplied edits, the values of a loaded file that did not fit, the fields an apply missed.
