@@ -152,7 +152,6 @@ void TOvAppPageUsblSignal::BuildControls() {
   connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
 
   QWidget* fields = BuildFields();
-  fields->setParent(content);
   fields->setFixedWidth(fields->sizeHint().width());
   layout->addWidget(fields);
 
