@@ -52,6 +52,10 @@ const TOvAppPageAcoustic::TBeaconMsgDef TOvAppPageAcoustic::kBeaconMsgs[] = {
 
 namespace {
 
+// How long a row stays highlighted after its last recorded event (while the age in whole
+// seconds is not above this).
+constexpr int kActiveSeconds = 5;
+
 constexpr int kToneMs = 200;
 constexpr int kShortToneMs = 66;
 constexpr int kRowHeight = 26;
@@ -170,18 +174,19 @@ void TOvAppPageAcoustic::BuildControls() {
   batch->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
   uBatchModeGroup = new QButtonGroup(this);
   uBatchModeGroup->setExclusive(true);
-  auto toggle = [&](QPushButton*& button, const char* name, const char* text, int column,
-                    void (TOvAppPageAcoustic::*slot)()) {
-    button = new QPushButton(QString::fromLatin1(text), grpBatch);
-    button->setObjectName(QString::fromLatin1(name));
+  // The batch mode: one of three buttons held down.
+  auto toggle = [&](QPushButton* button, int column, void (TOvAppPageAcoustic::*slot)()) {
     button->setCheckable(true);
     uBatchModeGroup->addButton(button);
     batch->addWidget(button, 0, column);
     connect(button, &QPushButton::clicked, this, slot);
   };
-  toggle(uBatchStopBtn, "uBatchStopBtn", "&Stop", 0, &TOvAppPageAcoustic::uBatchStopBtnClick);
-  toggle(uBatchPingBtn, "uBatchPingBtn", "Batch &PING", 1, &TOvAppPageAcoustic::uBatchPingBtnClick);
-  toggle(uBatchEchoBtn, "uBatchEchoBtn", "Batch &ECHO", 2, &TOvAppPageAcoustic::uBatchEchoBtnClick);
+  toggle(OV_NEW(uBatchStopBtn, QPushButton, QStringLiteral("&Stop"), grpBatch), 0,
+         &TOvAppPageAcoustic::uBatchStopBtnClick);
+  toggle(OV_NEW(uBatchPingBtn, QPushButton, QStringLiteral("Batch &PING"), grpBatch), 1,
+         &TOvAppPageAcoustic::uBatchPingBtnClick);
+  toggle(OV_NEW(uBatchEchoBtn, QPushButton, QStringLiteral("Batch &ECHO"), grpBatch), 2,
+         &TOvAppPageAcoustic::uBatchEchoBtnClick);
   uBatchStopBtn->setChecked(true);
 
   batch->addWidget(new QLabel(QStringLiteral("Batch Interval"), grpBatch), 1, 0);
@@ -214,20 +219,18 @@ void TOvAppPageAcoustic::BuildControls() {
   OV_NEW(uXcvrAnalyseBtn, QPushButton, QStringLiteral("&Analyse Receiver Noise"), grpTools);
   tools->addWidget(uXcvrAnalyseBtn, 0, 0, 1, 2);
   connect(uXcvrAnalyseBtn, &QPushButton::clicked, this, &TOvAppPageAcoustic::uXcvrAnalyseBtnClick);
-  auto typeCombo = [&](const char* name, const char* label, int column) {
-    auto* combo = new QComboBox(grpTools);
-    combo->setObjectName(QString::fromLatin1(name));
+  // A request type list under its caption's column.
+  auto typeCombo = [&](QComboBox* combo, const char* label, int column,
+                       void (TOvAppPageAcoustic::*slot)(int)) {
     for (const char* item : kRequestTypes) combo->addItem(QString::fromLatin1(item));
     tools->addWidget(new QLabel(QString::fromLatin1(label), grpTools), 1, column);
     tools->addWidget(combo, 1, column + 1);
-    return combo;
+    connect(combo, &QComboBox::currentIndexChanged, this, slot);
   };
-  uPingTypeCmb = typeCombo("uPingTypeCmb", "PING Type", 0);
-  connect(uPingTypeCmb, &QComboBox::currentIndexChanged, this,
-          &TOvAppPageAcoustic::uPingTypeCmbChange);
-  uEchoTypeCmb = typeCombo("uEchoTypeCmb", "ECHO Type", 2);
-  connect(uEchoTypeCmb, &QComboBox::currentIndexChanged, this,
-          &TOvAppPageAcoustic::uEchoTypeCmbChange);
+  typeCombo(OV_NEW(uPingTypeCmb, QComboBox, grpTools), "PING Type", 0,
+            &TOvAppPageAcoustic::uPingTypeCmbChange);
+  typeCombo(OV_NEW(uEchoTypeCmb, QComboBox, grpTools), "ECHO Type", 2,
+            &TOvAppPageAcoustic::uEchoTypeCmbChange);
   tools->addWidget(new QLabel(QStringLiteral("ECHO Payload"), grpTools), 0, 2);
   OV_NEW(uEchoPayloadEdit, QLineEdit, grpTools);
   uEchoPayloadEdit->setMaxLength(static_cast<int>(OV_ACO_PAYLOAD_MAX));
