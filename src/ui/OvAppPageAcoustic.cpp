@@ -22,6 +22,7 @@
 #include "messages/OvCmdMsgAco.h"
 #include "messages/OvCmdMsgAcoTx.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvGridColumns.h"
 #include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
@@ -136,6 +137,7 @@ TOvAppPageAcoustic::TOvAppPageAcoustic(TOvAcousticClock& clock, QWidget* parent)
   fGridTimer->SetInterval(kGridIntervalMs);
   fGridTimer->OnTimer = [this] { GridRefresh(); };
   fBatchTimer->OnTimer = [this] { BatchTimerTick(); };
+  fFrame = new TOvFrameClock(this, [this] { GridRefresh(); });
 }
 
 TOvAppPageAcoustic::~TOvAppPageAcoustic() {
@@ -480,7 +482,7 @@ void TOvAppPageAcoustic::BeaconSending(int id, const std::string& text) {
 
 void TOvAppPageAcoustic::GridRestart() {
   fGridTimer->Stop();
-  GridRefresh();
+  fFrame->Request();
   fGridTimer->Start();
 }
 

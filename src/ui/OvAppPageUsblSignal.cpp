@@ -25,6 +25,7 @@
 #include "core/OvApp.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
 #include "ui/OvChartSize.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvScrollArea.h"
 #include "ui/OvSignalChart.h"
 #include "ui/OvSignalChartThin.h"
@@ -134,6 +135,7 @@ void TOvAppPageUsblSignal::BuildControls() {
   uSignalSplitter->setStretchFactor(0, 1);
   uSignalSplitter->setStretchFactor(1, 1);
   BuildBaselineChart();
+  fFrame = new TOvFrameClock(this, [this] { DisplayUpdate(); });
   fBaselineTimer = new QTimer(this);
   fBaselineTimer->setSingleShot(true);
   connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
@@ -313,7 +315,6 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
   fAngleFitError = msg.AngleFitError();
   fBaseline = msg.Baseline();
   fCorrelation = msg.Correlation();
-  FormUpdate();
   const int baselines = std::min(static_cast<int>(fBaseline.size()), int(kBaselineCount));
   for (int i = 0; i < baselines; ++i) {
     fBaselineHistory[static_cast<size_t>(i)].Add(fBaseline[static_cast<size_t>(i)].PhaseAngle,
@@ -323,6 +324,11 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
                                    kBaselineHistoryMax);
   fBaselineHistory[serElevation].Add(fAngle.Elevation, kBaselineHistoryMax);
   fBaselineHistory[serFitError].Add(fAngleFitError, kBaselineHistoryMax);
+  fFrame->Request();
+}
+
+void TOvAppPageUsblSignal::DisplayUpdate() {
+  FormUpdate();
   if (fBaselineDrawn.isValid() && fBaselineDrawn.elapsed() < kBaselineRefreshMs) {
     fBaselinePending = true;
     if (!fBaselineTimer->isActive()) {
@@ -334,6 +340,7 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
 }
 
 void TOvAppPageUsblSignal::BaselineChartFlush() {
+  fFrame->Flush();
   if (fBaselinePending) BaselineChartDraw();
 }
 

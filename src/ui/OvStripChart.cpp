@@ -127,8 +127,12 @@ void TOvStripChart::Reset(int history) {
 }
 
 void TOvStripChart::Add(const float* values, int limit) {
-  for (size_t i = 0; i < fHistory.size(); ++i) fHistory[i].Add(values[i], limit);
+  Append(values, limit);
   Refresh();
+}
+
+void TOvStripChart::Append(const float* values, int limit) {
+  for (size_t i = 0; i < fHistory.size(); ++i) fHistory[i].Add(values[i], limit);
 }
 
 void TOvStripChart::Refresh() {

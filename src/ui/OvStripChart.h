@@ -56,6 +56,8 @@ class TOvStripChart : public QWidget {
   // One sample: values[i] goes to series i (SeriesCount() values). Appended while the first
   // series has fewer than `limit` samples, otherwise every series shifts one place left.
   void Add(const float* values, int limit);
+  // The same sample kept in the histories only: the view shows it at the next Refresh.
+  void Append(const float* values, int limit);
   // Draws the current histories now if the chart is on screen, or when it is next shown.
   void Refresh();
 
