@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLegend>
 #include <QLineEdit>
@@ -364,16 +365,25 @@ TEST_F(OvAppPageUsblSignalTest, BaselineChartRedrawsAtMostOncePerRefreshInterval
   // A report after a quiet interval is drawn at once. The quiet interval is what is tested, so
   // the time passes on purpose; a slower machine only makes it longer.
   QTest::qWait(TOvAppPageUsblSignal::kBaselineRefreshMs + 50);
+  QElapsedTimer sinceDrawn;
+  sinceDrawn.start();
   Receive(OvUsblReportLine(Report(20, 100)));
   EXPECT_FALSE(fPage->BaselineChartPending());
   EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
-  // Reports that follow at once wait for the refresh; the trace is redrawn every time.
+  EXPECT_EQ(fPage->fMagnitudeSeries->count(), 20);
+  // Reports that follow at once are kept: the trace waits for the page's next frame, the
+  // running chart for its refresh.
   Receive(OvUsblReportLine(Report(30, 100)));
   Receive(OvUsblReportLine(Report(40, 100)));
-  EXPECT_TRUE(fPage->BaselineChartPending());
   EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
   EXPECT_EQ(fPage->BaselineHistory(0).Count(), 3);
+  EXPECT_EQ(fPage->fMagnitudeSeries->count(), 20);
+  ASSERT_TRUE(OvWaitFrameDrawn(fPage->Frame())) << "the frame never came";
   EXPECT_EQ(fPage->fMagnitudeSeries->count(), 40);
+  if (sinceDrawn.elapsed() < TOvAppPageUsblSignal::kBaselineRefreshMs) {
+    EXPECT_TRUE(fPage->BaselineChartPending());
+    EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
+  }
   ASSERT_TRUE(OvWaitFor([&] { return !fPage->BaselineChartPending(); }))
       << "the refresh never came";
   EXPECT_EQ(fPage->BaselineSeries(0)->count(), 3);
