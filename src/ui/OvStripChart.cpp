@@ -2,8 +2,10 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -79,11 +81,14 @@ TOvStripChart::TOvStripChart(const TOvStripChartDef& def, QWidget* parent)
     check->setChecked(true);
     check->setStyleSheet(QStringLiteral("QCheckBox { color: %1; }").arg(s.Color.name()));
     connect(check, &QCheckBox::toggled, series, &QLineSeries::setVisible);
+    connect(check, &QCheckBox::toggled, this, [this] { fChart->update(); });
     legend->addWidget(check);
     fChecks.push_back(check);
   }
   legend->addStretch(1);
   fHistory.resize(def.Series.size());
+  fViews.resize(def.Series.size());
+  fView->OnDrawForeground = [this](QPainter* painter) { DrawLines(painter); };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -142,12 +147,47 @@ void TOvStripChart::Refresh() {
   }
   fStale = false;
   fColumns = Columns();
-  // One replace per series: each re-strokes its path once.
-  for (size_t i = 0; i < fSeries.size(); ++i) {
-    OvStripChartThin(fHistory[i], fColumns, fPoints);
-    fSeries[i]->replace(fPoints);
-  }
+  for (size_t i = 0; i < fSeries.size(); ++i) OvStripChartThin(fHistory[i], fColumns, fViews[i]);
   UpdateAxes();
+  if (QGraphicsScene* scene = fChart->scene()) scene->update(PlotRect());
+}
+
+QRectF TOvStripChart::PlotRect() const {
+  return fChart->mapRectToScene(fChart->plotArea());
+}
+
+void TOvStripChart::DrawLines(QPainter* painter) {
+  const QRectF plot = PlotRect();
+  const double tMin = fTimeAxis->min(), tMax = fTimeAxis->max();
+  const double vMin = fValueAxis->min(), vMax = fValueAxis->max();
+  if (plot.isEmpty() || !(tMax > tMin) || !(vMax > vMin)) return;
+  // Axis values to scene pixels; a reversed value axis grows downwards.
+  const double sx = plot.width() / (tMax - tMin);
+  const double sy = plot.height() / (vMax - vMin);
+  const bool reverse = fValueAxis->isReverse();
+  auto toPixel = [&](const QPointF& p) {
+    const double y = (p.y() - vMin) * sy;
+    return QPointF(plot.left() + (p.x() - tMin) * sx, reverse ? plot.top() + y : plot.bottom() - y);
+  };
+  painter->save();
+  painter->setClipRect(plot, Qt::IntersectClip);
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  for (size_t i = 0; i < fSeries.size(); ++i) {
+    const QList<QPointF>& points = fViews[i];
+    if (!fSeries[i]->isVisible() || points.size() < 2) continue;
+    // Separate segments take the raster engine's fast path for wide lines.
+    fSegments.clear();
+    fSegments.reserve(points.size() - 1);
+    QPointF from = toPixel(points.first());
+    for (qsizetype k = 1; k < points.size(); ++k) {
+      const QPointF to = toPixel(points[k]);
+      fSegments.append(QLineF(from, to));
+      from = to;
+    }
+    painter->setPen(fSeries[i]->pen());
+    painter->drawLines(fSegments);
+  }
+  painter->restore();
 }
 
 void TOvStripChart::UpdateAxes() {

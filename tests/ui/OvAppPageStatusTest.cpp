@@ -227,8 +227,8 @@ TEST_F(OvAppPageStatusTest, ChartsKeepExactlyTheHistoryLengthAndShift) {
   }
   // The chart was handed the whole history (50 points fit the plot) at the page's next frame.
   ASSERT_TRUE(OvWaitFrameDrawn(fPage->Frame()));
-  EXPECT_EQ(fPage->uAttitudeChart->Series(1)->count(), kHistory);
-  EXPECT_EQ(fPage->uAttitudeChart->Series(1)->at(kHistory - 1).y(), kHistory + 3);
+  EXPECT_EQ(fPage->uAttitudeChart->Points(1).size(), kHistory);
+  EXPECT_EQ(fPage->uAttitudeChart->Points(1).at(kHistory - 1).y(), kHistory + 3);
 }
 
 TEST_F(OvAppPageStatusTest, HistoryLengthIsReadAtEveryResetAndSample) {
@@ -364,11 +364,11 @@ TEST_F(OvAppPageStatusTest, HiddenChartsCatchUpWhenShown) {
   EXPECT_TRUE(fPage->Frame()->Pending());
   EXPECT_EQ(fPage->uAttitudeChart->History(2).Last(), 7.0f);
   EXPECT_EQ(fPage->uAttRollEdt->text(), QString::fromUtf8("0.0 ° Roll"));
-  EXPECT_NE(fPage->uAttitudeChart->Series(2)->points().last().y(), 7.0);
+  EXPECT_NE(fPage->uAttitudeChart->Points(2).last().y(), 7.0);
   fPage->show();
   EXPECT_FALSE(fPage->Frame()->Pending());
   EXPECT_FALSE(fPage->uAttitudeChart->Stale());
-  EXPECT_EQ(fPage->uAttitudeChart->Series(2)->points().last().y(), 7.0);
+  EXPECT_EQ(fPage->uAttitudeChart->Points(2).last().y(), 7.0);
   EXPECT_EQ(fPage->uAttRollEdt->text(), QString::fromUtf8("7.0 ° Roll"));
 }
 
