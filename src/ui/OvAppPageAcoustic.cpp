@@ -137,7 +137,10 @@ TOvAppPageAcoustic::TOvAppPageAcoustic(TOvAcousticClock& clock, QWidget* parent)
   fGridTimer->SetInterval(kGridIntervalMs);
   fGridTimer->OnTimer = [this] { GridRefresh(); };
   fBatchTimer->OnTimer = [this] { BatchTimerTick(); };
-  fFrame = new TOvFrameClock(this, [this] { GridRefresh(); });
+  // The grid's frames come no faster than its own refresh: a row's height follows its event
+  // lines, so an event often moves every row below it and costs a repaint of the whole grid.
+  fFrame = new TOvFrameClock(
+      this, [this] { GridRefresh(); }, kGridIntervalMs);
 }
 
 TOvAppPageAcoustic::~TOvAppPageAcoustic() {

@@ -8,7 +8,7 @@
 // analysis. Every acoustic event is signalled by a short tone.
 //
 // The grid is recomputed every 250 ms and after each event, by the page's frame clock (at most
-// ten times a second of wall time, however many events arrive, and when the page is shown);
+// once per 250 ms of wall time, however many events arrive, and when the page is shown);
 // cell buttons and check boxes are added only when missing, never recreated. Time comes from an
 // acoustic clock (the system clock in the program, a stepped one in tests).
 

@@ -298,6 +298,7 @@ void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
   fBeaconFix[static_cast<size_t>(id - 1)] = fix;
   // A position that the beacon's filter marked as an error is tabulated but not plotted.
   if (fix.Flags.Contains(FIX_POSITION_VALID) && !fix.Flags.Contains(FIX_POSITION_FLTERR)) {
+    uFixPlot->HoldUpdates();  // repainted with the next frame
     FixAdd(id, fix.Position);
   } else {
     // The row's geographic columns show "N/A" for this fix, whatever was located before it.
@@ -308,6 +309,7 @@ void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
 }
 
 void TOvAppPageUsblFix::DisplayUpdate() {
+  uFixPlot->ReleaseUpdates();
   for (int id = 1; id <= kBeaconCount; ++id) {
     const size_t i = static_cast<size_t>(id - 1);
     if (fRowsLater[i]) FixGridRow(id);

@@ -4,8 +4,8 @@
 // beacon its latest position as a dot with a label and its recent positions as a track, in
 // the beacon's own colour; the table below lists the latest fix of each beacon 1 to 15.
 //
-// A fix goes into the page's data and the plot's tracks at once; the table's rows are brought
-// up to date by the page's frame clock, at most ten times a second of wall time.
+// A fix goes into the page's data and the plot's tracks at once; the plot's repaint and the
+// table's rows wait for the page's frame clock, at most ten frames a second of wall time.
 //
 // A beacon's "Visible" check box shows or hides it in the plot. Its state is the tool setting
 // BeaconEnabled of that beacon, the same flag that puts the beacon in the acoustic page's
@@ -89,7 +89,7 @@ class TOvAppPageUsblFix : public TOvAppPage {
   int BeaconDot(int beaconId) const;
   // The "Visible" check box of a beacon's row.
   QCheckBox* VisibleCheck(int beaconId) const;
-  // The page's frame: the table rows of the fixes taken since the last one.
+  // The page's frame: the plot's repaint and the table rows of the fixes taken since the last.
   void DisplayUpdate();
   TOvFrameClock* Frame() const { return fFrame; }
 
