@@ -73,6 +73,10 @@ void Replace(QXYSeries* series, const QList<QPointF>& points) {
   if (series->points() != points) series->replace(points);
 }
 
+// A field repaints on every setText, even of the text it shows.
+void SetText(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);
+}
 QString Fixed(double value, int decimals, const char* suffix = "") {
   return QString::number(value, 'f', decimals) + QString::fromUtf8(suffix);
 }
@@ -346,11 +350,11 @@ void TOvAppPageUsblSignal::BaselineChartFlush() {
 
 void TOvAppPageUsblSignal::SignalFieldsUpdate() {
   const TOvCmdXcvrUsblCorrelation& c = fCorrelation;
-  uPeakMagnitudeEdit->setText(Fixed(c.PeakAmplitude, 3));
-  uDetectThresholdEdit->setText(Fixed(c.DetectionThreshold, 3));
-  uDetectSampleEdit->setText(QString::number(c.FirstCrossingPoint));
-  uDetectMagnitudeEdit->setText(Fixed(c.FirstCrossingMag, 3));
-  uDetectPeakEdit->setText(QString::number(c.FirstArrivalPeak));
+  SetText(uPeakMagnitudeEdit, Fixed(c.PeakAmplitude, 3));
+  SetText(uDetectThresholdEdit, Fixed(c.DetectionThreshold, 3));
+  SetText(uDetectSampleEdit, QString::number(c.FirstCrossingPoint));
+  SetText(uDetectMagnitudeEdit, Fixed(c.FirstCrossingMag, 3));
+  SetText(uDetectPeakEdit, QString::number(c.FirstArrivalPeak));
 
   // Channels 0 to 2 need at least three channels in the report, channel 3 four; baselines 0 to
   // 2 need three, 3 to 5 six.
@@ -359,24 +363,24 @@ void TOvAppPageUsblSignal::SignalFieldsUpdate() {
     QLineEdit* edit = uChannelEdit[static_cast<size_t>(i)];
     QProgressBar* bar = uChannelBar[static_cast<size_t>(i)];
     if (channels < std::max(3, i + 1)) {
-      edit->setText(kNotAvailable);
+      SetText(edit, kNotAvailable);
       bar->setValue(kChannelBarMin);
       continue;
     }
     const float rssi = c.Channel[static_cast<size_t>(i)].Rssi;
-    edit->setText(QString::asprintf("%0.1f dB", static_cast<double>(rssi)));
+    SetText(edit, QString::asprintf("%0.1f dB", static_cast<double>(rssi)));
     const double level = std::isfinite(rssi) ? std::floor(rssi) : kChannelBarMin;
     bar->setValue(static_cast<int>(std::clamp<double>(level, kChannelBarMin, kChannelBarMax)));
   }
   const int baselines = static_cast<int>(fBaseline.size());
   for (int i = 0; i < kBaselineCount; ++i) {
     const bool present = baselines >= (i < 3 ? 3 : 6);
-    uBaselineEdit[static_cast<size_t>(i)]->setText(
-        present ? Fixed(fBaseline[static_cast<size_t>(i)].PhaseAngle, 3) : kNotAvailable);
+    SetText(uBaselineEdit[static_cast<size_t>(i)],
+            present ? Fixed(fBaseline[static_cast<size_t>(i)].PhaseAngle, 3) : kNotAvailable);
   }
-  uAzimuthEdit->setText(Fixed(fAngle.Azimuth, 1, " \u00B0"));
-  uElevationEdit->setText(Fixed(fAngle.Elevation, 1, " \u00B0"));
-  uFitErrorEdit->setText(Fixed(fAngleFitError, 3));
+  SetText(uAzimuthEdit, Fixed(fAngle.Azimuth, 1, " \u00B0"));
+  SetText(uElevationEdit, Fixed(fAngle.Elevation, 1, " \u00B0"));
+  SetText(uFitErrorEdit, Fixed(fAngleFitError, 3));
 }
 
 void TOvAppPageUsblSignal::SignalChartUpdate() {
