@@ -159,7 +159,7 @@ void BM_UsblReport(benchmark::State& state) {
   std::vector<std::string> lines;
   auto page = SignalPage(bench, static_cast<int>(state.range(0)), lines);
   Measure(state, [&](size_t n) { bench.App->CmdProc()->DecodeStr(lines[n % lines.size()]); });
-  state.counters["baseline_points"] = page->BaselineSeries(0)->count();
+  state.counters["baseline_points"] = page->BaselinePoints(0).size();
   page->FormDestroy();
 }
 BENCHMARK(BM_UsblReport)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

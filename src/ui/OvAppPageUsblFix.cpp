@@ -316,7 +316,7 @@ void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
 
 void TOvAppPageUsblFix::DisplayUpdate() {
   uFixPlot->ReleaseUpdates();
-  for (int id = 1; id <= kBeaconCount; ++id) {
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
     const size_t i = static_cast<size_t>(id - 1);
     if (fRowsLater[i]) FixGridRow(id);
     fRowsLater[i] = false;

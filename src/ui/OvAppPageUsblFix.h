@@ -132,6 +132,6 @@ class TOvAppPageUsblFix : public TOvAppPage {
   int fLocalId = 0;
   TOvFrameClock* fFrame = nullptr;
   // What waits for the next frame: rows with a new fix, geographic positions to show.
-  std::array<bool, kBeaconCount> fRowsLater{};
-  std::array<std::optional<TOvNavTrackPoint>, kBeaconCount> fLocatedLater;
+  std::array<bool, kOvBeaconCount> fRowsLater{};
+  std::array<std::optional<TOvNavTrackPoint>, kOvBeaconCount> fLocatedLater;
 };

@@ -209,7 +209,7 @@ void TOvAppPageUsblSignal::BuildBaselineChart() {
   c->Chart()->legend()->show();
   c->setMinimumHeight(OvChartMinimumSize(c->fontMetrics(), kBaselineSeriesShown + 3).height());
   for (int i = 0; i < kBaselineCount; ++i) {
-    fBaselineSeries[static_cast<size_t>(i)] = c->AddLine(
+    fBaselineSeries[static_cast<size_t>(i)] = c->AddDrawnLine(
         QString::fromUtf8(kBaselineSeries[i].Title), QColor(kBaselineSeries[i].Color), 2);
   }
   QValueAxis* right = c->AxisRight();
@@ -217,10 +217,11 @@ void TOvAppPageUsblSignal::BuildBaselineChart() {
   right->setLabelFormat(QStringLiteral("%.0f"));
   right->setRange(0, kFitErrorStep);
   TOvSignalChart::SetRoundTicks(right, kFitErrorMaxTicks, kFitErrorStep);
-  fBaselineSeries[serAzimuth] = c->AddLine(QStringLiteral("Azimuth"), QColor(0x80, 0x80, 0xC0), 1);
+  fBaselineSeries[serAzimuth] =
+      c->AddDrawnLine(QStringLiteral("Azimuth"), QColor(0x80, 0x80, 0xC0), 1);
   fBaselineSeries[serElevation] =
-      c->AddLine(QStringLiteral("Elevation"), QColor(0xFF, 0x80, 0xFF), 1);
-  fBaselineSeries[serFitError] = c->AddLine(QStringLiteral("Fit Error"), Qt::red, 1, right);
+      c->AddDrawnLine(QStringLiteral("Elevation"), QColor(0xFF, 0x80, 0xFF), 1);
+  fBaselineSeries[serFitError] = c->AddDrawnLine(QStringLiteral("Fit Error"), Qt::red, 1, right);
   c->AxisY()->setTitleText(QStringLiteral("Angle (Degrees)"));
   c->AxisY()->setLabelFormat(QStringLiteral("%.0f"));
   c->AxisY()->setRange(kAngleMin, kAngleMax);
@@ -452,11 +453,15 @@ void TOvAppPageUsblSignal::SignalChartDraw() {
   marker(fPeakSeries, fCorrelation.FirstArrivalPeak);
 }
 
+const QList<QPointF>& TOvAppPageUsblSignal::BaselinePoints(int series) const {
+  return uBaselineChart->DrawnPoints(fBaselineSeries[static_cast<size_t>(series)]);
+}
+
 void TOvAppPageUsblSignal::BaselineChartClear() {
   uBaselineChart->UndoZoomAll();
   for (size_t i = 0; i < fBaselineHistory.size(); ++i) {
     fBaselineHistory[i].Clear();
-    fBaselineSeries[i]->clear();
+    uBaselineChart->SetDrawnPoints(fBaselineSeries[i], {});
   }
   BaselineChartDraw();
 }
@@ -484,9 +489,8 @@ void TOvAppPageUsblSignal::BaselineChartDraw() {
   }
   TOvSignalChart::SetAxisRange(c->AxisRight(), 0, fitMax);
 
-  // Wide lines are costly to stroke and the chart strokes every series twice (to draw it and
-  // to find it under the mouse), so these series get one point per pixel column: the smallest
-  // and largest of every pair of columns.
+  // Wide lines are costly to stroke, so these series get one point per pixel column: the
+  // smallest and largest of every pair of columns. The chart draws them itself.
   const int columns = std::max(1, c->Columns() / 2);
   for (size_t s = 0; s < fBaselineSeries.size(); ++s) {
     QLineSeries* series = fBaselineSeries[s];
@@ -497,7 +501,7 @@ void TOvAppPageUsblSignal::BaselineChartDraw() {
     VisibleRange(c->AxisX()->min(), c->AxisX()->max(), h.Count(), first, last);
     OvSignalChartThin(
         first, last, columns, [&h](int i) { return static_cast<double>(h.At(i)); }, fPoints);
-    Replace(series, fPoints);
+    c->SetDrawnPoints(series, fPoints);
   }
 }
 

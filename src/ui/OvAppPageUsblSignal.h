@@ -81,9 +81,12 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   const TOvStripChartHistory& BaselineHistory(int series) const {
     return fBaselineHistory[static_cast<size_t>(series)];
   }
+  // A series of the baseline chart (its name, pen and visibility; the chart draws its points).
   QLineSeries* BaselineSeries(int series) const {
     return fBaselineSeries[static_cast<size_t>(series)];
   }
+  // The points the baseline chart draws for a series.
+  const QList<QPointF>& BaselinePoints(int series) const;
 
   // Controls, named as their objectName.
   QSplitter* uSignalSplitter = nullptr;

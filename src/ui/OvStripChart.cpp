@@ -5,7 +5,6 @@
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLineSeries>
-#include <QPainter>
 #include <QPen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/OvChartLines.h"
 #include "ui/OvChartSize.h"
 #include "ui/OvStripChartThin.h"
 #include "ui/OvStripChartView.h"
@@ -158,36 +158,11 @@ QRectF TOvStripChart::PlotRect() const {
 
 void TOvStripChart::DrawLines(QPainter* painter) {
   const QRectF plot = PlotRect();
-  const double tMin = fTimeAxis->min(), tMax = fTimeAxis->max();
-  const double vMin = fValueAxis->min(), vMax = fValueAxis->max();
-  if (plot.isEmpty() || !(tMax > tMin) || !(vMax > vMin)) return;
-  // Axis values to scene pixels; a reversed value axis grows downwards.
-  const double sx = plot.width() / (tMax - tMin);
-  const double sy = plot.height() / (vMax - vMin);
-  const bool reverse = fValueAxis->isReverse();
-  auto toPixel = [&](const QPointF& p) {
-    const double y = (p.y() - vMin) * sy;
-    return QPointF(plot.left() + (p.x() - tMin) * sx, reverse ? plot.top() + y : plot.bottom() - y);
-  };
-  painter->save();
-  painter->setClipRect(plot, Qt::IntersectClip);
-  painter->setRenderHint(QPainter::Antialiasing, false);
   for (size_t i = 0; i < fSeries.size(); ++i) {
-    const QList<QPointF>& points = fViews[i];
-    if (!fSeries[i]->isVisible() || points.size() < 2) continue;
-    // Separate segments take the raster engine's fast path for wide lines.
-    fSegments.clear();
-    fSegments.reserve(points.size() - 1);
-    QPointF from = toPixel(points.first());
-    for (qsizetype k = 1; k < points.size(); ++k) {
-      const QPointF to = toPixel(points[k]);
-      fSegments.append(QLineF(from, to));
-      from = to;
-    }
-    painter->setPen(fSeries[i]->pen());
-    painter->drawLines(fSegments);
+    if (fSeries[i]->isVisible())
+      OvDrawChartLine(painter, plot, *fTimeAxis, *fValueAxis, fViews[i], fSeries[i]->pen(),
+                      fSegments);
   }
-  painter->restore();
 }
 
 void TOvStripChart::UpdateAxes() {
