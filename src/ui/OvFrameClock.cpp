@@ -7,6 +7,8 @@
 TOvFrameClock::TOvFrameClock(QWidget* view, std::function<void()> draw, int intervalMs)
     : QObject(view), fView(view), fDraw(std::move(draw)), fIntervalMs(intervalMs) {
   fTimer.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early, which would draw faster than the interval allows.
+  fTimer.setTimerType(Qt::PreciseTimer);
   connect(&fTimer, &QTimer::timeout, this, &TOvFrameClock::Flush);
   fView->installEventFilter(this);
 }
