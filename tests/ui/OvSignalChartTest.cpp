@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "ui/OvSignalChartView.h"
@@ -102,6 +103,14 @@ TEST(OvSignalChartDrawnTest, DrawnLinesFollowTheirAxesAndVisibility) {
   EXPECT_FALSE(rows(Qt::red).empty());
   chart.SetDrawnPoints(left, {});
   EXPECT_TRUE(rows(Qt::red).empty());
+  // Samples that are no number or far beyond the axis leave gaps; the rest is drawn.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  chart.SetDrawnPoints(left, {QPointF(0, nan), QPointF(1, inf), QPointF(2, 1e300),
+                              QPointF(3, -1e30), QPointF(4, 2.5), QPointF(10, 2.5)});
+  const std::vector<int> gapped = rows(Qt::red);
+  ASSERT_FALSE(gapped.empty());
+  EXPECT_NEAR(gapped.front(), plot.bottom() - 0.25 * plot.height(), 2.0);
 }
 
 }  // namespace
