@@ -23,6 +23,7 @@
 #include "core/OvSettings.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAppPageStatus.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvStripChart.h"
 #include "util/KvCrc.h"
 
@@ -84,6 +85,7 @@ void BM_StatusSample(benchmark::State& state) {
   for (auto _ : state) {
     const double start = CpuMicros();
     app->CmdProc()->DecodeStr(lines[n++ % lines.size()]);
+    page->Frame()->Flush();  // each report drawn, as a frame of its own
     // The scene's changes reach the views, which then paint.
     QApplication::processEvents();
     QApplication::processEvents();

@@ -1,5 +1,7 @@
 // The two USBL pages offscreen, shown, each report decoded, dispatched and painted:
 //
+// Each report is drawn as a frame of its own (as reports that arrive at least a frame apart).
+//
 //   BM_FixFullTracks         one XCVR_FIX on the fix page while all 15 beacons hold full tracks of
 //                            1000 points; the plot repaints what the fix changed (the beacon's
 //                            dot before and after, its track's new and dropped segments, with
@@ -38,6 +40,7 @@
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAppPageUsblFix.h"
 #include "ui/OvAppPageUsblSignal.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvPlanPlot.h"
 
 namespace {
@@ -99,7 +102,10 @@ void BM_FixFullTracks(benchmark::State& state) {
     lines.push_back(OvUsblFixLine(fix));
   }
   QApplication::processEvents();
-  Measure(state, [&](size_t n) { bench.App->CmdProc()->DecodeStr(lines[n % lines.size()]); });
+  Measure(state, [&](size_t n) {
+    bench.App->CmdProc()->DecodeStr(lines[n % lines.size()]);
+    page->Frame()->Flush();
+  });
   page->FormDestroy();
 }
 BENCHMARK(BM_FixFullTracks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -158,8 +164,11 @@ void BM_UsblReport(benchmark::State& state) {
   TBenchApp bench;
   std::vector<std::string> lines;
   auto page = SignalPage(bench, static_cast<int>(state.range(0)), lines);
-  Measure(state, [&](size_t n) { bench.App->CmdProc()->DecodeStr(lines[n % lines.size()]); });
-  state.counters["baseline_points"] = page->BaselineSeries(0)->count();
+  Measure(state, [&](size_t n) {
+    bench.App->CmdProc()->DecodeStr(lines[n % lines.size()]);
+    page->Frame()->Flush();
+  });
+  state.counters["baseline_points"] = page->BaselinePoints(0).size();
   page->FormDestroy();
 }
 BENCHMARK(BM_UsblReport)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -22,6 +22,7 @@
 #include "messages/OvCmdMsgAco.h"
 #include "messages/OvCmdMsgAcoTx.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvGridColumns.h"
 #include "ui/OvSideBySide.h"
 #include "ui/OvWidgets.h"
@@ -143,6 +144,10 @@ TOvAppPageAcoustic::TOvAppPageAcoustic(TOvAcousticClock& clock, QWidget* parent)
   fGridTimer->SetInterval(kGridIntervalMs);
   fGridTimer->OnTimer = [this] { GridRefresh(); };
   fBatchTimer->OnTimer = [this] { BatchTimerTick(); };
+  // The grid's frames come no faster than its own refresh: a row's height follows its event
+  // lines, so an event often moves every row below it and costs a repaint of the whole grid.
+  fFrame = new TOvFrameClock(
+      this, [this] { GridRefresh(); }, kGridIntervalMs);
 }
 
 TOvAppPageAcoustic::~TOvAppPageAcoustic() {
@@ -488,7 +493,7 @@ void TOvAppPageAcoustic::BeaconSending(int id, const std::string& text) {
 
 void TOvAppPageAcoustic::GridRestart() {
   fGridTimer->Stop();
-  GridRefresh();
+  fFrame->Request();
   fGridTimer->Start();
 }
 

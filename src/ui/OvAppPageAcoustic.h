@@ -7,9 +7,10 @@
 // select standard or enhanced requests, hold the ECHO payload and ask for a receiver noise
 // analysis. Every acoustic event is signalled by a short tone.
 //
-// The grid is recomputed every 250 ms and after each event; cell buttons and check boxes are
-// added only when missing, never recreated. Time comes from an acoustic clock (the system
-// clock in the program, a stepped one in tests).
+// The grid is recomputed every 250 ms and after each event, by the page's frame clock (at most
+// once per 250 ms of wall time, however many events arrive, and when the page is shown);
+// cell buttons and check boxes are added only when missing, never recreated. Time comes from an
+// acoustic clock (the system clock in the program, a stepped one in tests).
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,7 @@ class QPushButton;
 class QTableWidget;
 class TOvCmdMsgRxXcvrAnalyse;
 class TOvCmdMsgRxXcvrFix;
+class TOvFrameClock;
 class TOvSettings;
 
 class TOvAppPageAcoustic : public TOvAppPage {
@@ -95,6 +97,8 @@ class TOvAppPageAcoustic : public TOvAppPage {
   TOvToneQueue& Tones() { return fTones; }
   const TOvAcousticTimer& BatchTimer() const { return *fBatchTimer; }
   const TOvAcousticTimer& GridTimer() const { return *fGridTimer; }
+  // The clock that draws the grid after events.
+  TOvFrameClock* Frame() const { return fFrame; }
   // The cell controls of a beacon's row (nullptr when the row has none).
   QPushButton* PingButton(int id) const;
   QPushButton* EchoButton(int id) const;
@@ -144,7 +148,7 @@ class TOvAppPageAcoustic : public TOvAppPage {
 
   void BuildControls();
   void RegisterHandlers();
-  // Restarts the grid timer around a refresh of every row.
+  // Restarts the grid timer around a request for a frame (a refresh of every row).
   void GridRestart();
   void GridRowWidgets(int row, bool local);
   void SetAllEnabled(bool value);
@@ -160,6 +164,7 @@ class TOvAppPageAcoustic : public TOvAppPage {
   std::unique_ptr<TOvAcousticTimer> fGridTimer;
   std::unique_ptr<TOvAcousticTimer> fBatchTimer;
   TOvToneQueue fTones;
+  TOvFrameClock* fFrame = nullptr;
 
   TOvBeaconBatchMode fBatchMode = BATCH_NONE;
   int32_t fBatchId = 1;

@@ -17,6 +17,7 @@
 #include "core/OvSettings.h"
 #include "messages/OvCmdStatus.h"
 #include "protocol/OvCmdProc.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvStatusValueEdit.h"
 #include "ui/OvStripChart.h"
 #include "ui/OvWidgets.h"
@@ -57,9 +58,9 @@ void SetBar(QProgressBar* bar, int percent) {
 }
 
 void SetVector(const TOvAppPageStatus::TVectorEdits& edits, double x, double y, double z) {
-  edits[0]->SetValue(x);
-  edits[1]->SetValue(y);
-  edits[2]->SetValue(z);
+  edits[0]->SetValueLater(x);
+  edits[1]->SetValueLater(y);
+  edits[2]->SetValueLater(z);
 }
 
 template <class T>
@@ -133,6 +134,9 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(uStatusScroll, 1);
   layout->addLayout(bar);
+
+  for (TOvStatusValueEdit* field : findChildren<TOvStatusValueEdit*>()) fFields.push_back(field);
+  fFrame = new TOvFrameClock(this, [this] { DisplayUpdate(); });
 }
 
 QPushButton* TOvAppPageStatus::CalButton(QPushButton* button, const QString& hint,
@@ -336,29 +340,23 @@ void TOvAppPageStatus::HandleStatus(const TOvCmdMsgRxStatus& msg) {
   const TOvCmdStatusFields fields = msg.OutputFlags();
   SetStatusFields(fields);
   if (fields.Contains(STATUS_FIELD_ENVIRONMENT)) {
-    uEnvSupplyEdt->SetValue(msg.EnvSupply());
-    uEnvTempEdt->SetValue(msg.EnvTemperature());
-    uEnvPresEdt->SetValue(msg.EnvPressure());
-    uEnvDepthEdt->SetValue(msg.EnvDepth());
-    uEnvVosEdt->SetValue(msg.EnvVos());
-    EnvChartAdd(static_cast<float>(msg.EnvDepth()), static_cast<float>(msg.EnvTemperature()));
+    uEnvSupplyEdt->SetValueLater(msg.EnvSupply());
+    uEnvTempEdt->SetValueLater(msg.EnvTemperature());
+    uEnvPresEdt->SetValueLater(msg.EnvPressure());
+    uEnvDepthEdt->SetValueLater(msg.EnvDepth());
+    uEnvVosEdt->SetValueLater(msg.EnvVos());
   }
   if (fields.Contains(STATUS_FIELD_ATTITUDE)) {
     const TAttitudeF64& a = msg.Attitude();
-    uAttYawEdt->SetValue(a.Yaw);
-    uAttPitchEdt->SetValue(a.Pitch);
-    uAttRollEdt->SetValue(a.Roll);
-    // The field shows the yaw as received (0 to 360); the chart plots it about 0.
-    AttitudeChartAdd(static_cast<float>(TKvMath::DegreesClipTo180(a.Yaw)),
-                     static_cast<float>(a.Pitch), static_cast<float>(a.Roll));
+    uAttYawEdt->SetValueLater(a.Yaw);
+    uAttPitchEdt->SetValueLater(a.Pitch);
+    uAttRollEdt->SetValueLater(a.Roll);
   }
   if (fields.Contains(STATUS_FIELD_MAG_CAL)) {
-    uMagCalBufEdt->SetValue(msg.MagCalBuf());
-    SetBar(uMagCalBufBar, msg.MagCalBuf());
-    uMagCalValidChk->setChecked(msg.MagCalValid());
-    uMagCalAgeEdt->SetValue(msg.MagCalAge());
-    uMagCalFitEdt->SetValue(msg.MagCalFit());
-    SetBar(uMagCalFitBar, msg.MagCalFit());
+    uMagCalBufEdt->SetValueLater(msg.MagCalBuf());
+    uMagCalAgeEdt->SetValueLater(msg.MagCalAge());
+    uMagCalFitEdt->SetValueLater(msg.MagCalFit());
+    fMagCalLater = {true, msg.MagCalValid(), msg.MagCalBuf(), msg.MagCalFit()};
   }
   if (fields.Contains(STATUS_FIELD_ACC_CAL)) {
     SetVector(uAccLimMinEdt, msg.AccLimMin());
@@ -373,6 +371,34 @@ void TOvAppPageStatus::HandleStatus(const TOvCmdMsgRxStatus& msg) {
     SetVector(uAccCompEdt, msg.AccComp());
     SetVector(uMagCompEdt, msg.MagComp());
     SetVector(uGyroCompEdt, msg.GyroComp());
+  }
+  if (fields.Contains(STATUS_FIELD_ENVIRONMENT))
+    EnvChartAppend(static_cast<float>(msg.EnvDepth()), static_cast<float>(msg.EnvTemperature()));
+  if (fields.Contains(STATUS_FIELD_ATTITUDE)) {
+    // The field shows the yaw as received (0 to 360); the chart plots it about 0.
+    const TAttitudeF64& a = msg.Attitude();
+    AttitudeChartAppend(static_cast<float>(TKvMath::DegreesClipTo180(a.Yaw)),
+                        static_cast<float>(a.Pitch), static_cast<float>(a.Roll));
+  }
+  fFrame->Request();
+}
+
+void TOvAppPageStatus::DisplayUpdate() {
+  for (TOvStatusValueEdit* field : fFields) field->ShowLaterValue();
+  if (fMagCalLater.Has) {
+    fMagCalLater.Has = false;
+    SetBar(uMagCalBufBar, fMagCalLater.Buf);
+    uMagCalValidChk->setChecked(fMagCalLater.Valid);
+    SetBar(uMagCalFitBar, fMagCalLater.Fit);
+  }
+  if (fEnvChartsLater) {
+    fEnvChartsLater = false;
+    uEnvDepthChart->Refresh();
+    uEnvTempChart->Refresh();
+  }
+  if (fAttitudeChartLater) {
+    fAttitudeChartLater = false;
+    uAttitudeChart->Refresh();
   }
 }
 
@@ -393,14 +419,26 @@ void TOvAppPageStatus::EnvChartReset() {
 }
 
 void TOvAppPageStatus::AttitudeChartAdd(float yaw, float pitch, float roll) {
-  const float values[] = {yaw, pitch, roll};
-  uAttitudeChart->Add(values, History());
+  AttitudeChartAppend(yaw, pitch, roll);
+  fFrame->Request();
 }
 
 void TOvAppPageStatus::EnvChartAdd(float depth, float temperature) {
+  EnvChartAppend(depth, temperature);
+  fFrame->Request();
+}
+
+void TOvAppPageStatus::AttitudeChartAppend(float yaw, float pitch, float roll) {
+  const float values[] = {yaw, pitch, roll};
+  uAttitudeChart->Append(values, History());
+  fAttitudeChartLater = true;
+}
+
+void TOvAppPageStatus::EnvChartAppend(float depth, float temperature) {
   const int history = History();
-  uEnvDepthChart->Add(&depth, history);
-  uEnvTempChart->Add(&temperature, history);
+  uEnvDepthChart->Append(&depth, history);
+  uEnvTempChart->Append(&temperature, history);
+  fEnvChartsLater = true;
 }
 
 void TOvAppPageStatus::ChartsClear() {

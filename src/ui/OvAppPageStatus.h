@@ -8,9 +8,14 @@
 // The page never polls: it shows whatever report arrives. The strip charts keep
 // AttitudeHistory samples per series (the tool setting, read at every reset and sample); a
 // chart that is not on screen catches up when it is shown.
+//
+// A report goes into the fields' kept values and the charts' histories at once; the fields
+// and charts on screen are brought up to date by the page's frame clock, at most ten times a
+// second of wall time however fast the reports come, and not at all while the page is hidden.
 
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "messages/OvCmdCal.h"
 #include "protocol/OvCmdDefs.h"
@@ -24,6 +29,7 @@ class QScrollArea;
 class TOvStatusValueEdit;
 class TOvStripChart;
 class TOvCmdMsgRxStatus;
+class TOvFrameClock;
 
 class TOvAppPageStatus : public TOvAppPage {
   Q_OBJECT
@@ -49,6 +55,11 @@ class TOvAppPageStatus : public TOvAppPage {
 
   // The STATUS_STATE handler.
   void HandleStatus(const TOvCmdMsgRxStatus& msg);
+  // Brings the fields and charts up to date with the reports taken so far (the frame clock's
+  // frame).
+  void DisplayUpdate();
+  // The clock that draws the page's frames.
+  TOvFrameClock* Frame() const { return fFrame; }
 
   // Controls, in the order of the groups.
   QScrollArea* uStatusScroll = nullptr;
@@ -107,9 +118,23 @@ class TOvAppPageStatus : public TOvAppPage {
   // A calibration action, followed when `store` by SETTINGS_SAVE, SYS_INFO and SETTINGS_GET.
   void SendCalAction(EOvCmdCalAction action, bool store);
   void HandleBeaconSettings(TKvAppNotification& notification);
+  // A sample kept in the charts' histories, shown at the next frame.
+  void AttitudeChartAppend(float yaw, float pitch, float roll);
+  void EnvChartAppend(float depth, float temperature);
   // The scrolling rules of the charts.
   void SetScrollLimits(TOvStripChart* chart, bool valueFixed);
 
   TOvCmdStatusFields fStatusFields;
   int fLayoutCount = 0;
+  TOvFrameClock* fFrame = nullptr;
+  std::vector<TOvStatusValueEdit*> fFields;  // every field, for the frames
+  // Values that wait for the next frame.
+  struct TMagCalLater {
+    bool Has = false;
+    bool Valid = false;
+    int Buf = 0;
+    int Fit = 0;
+  } fMagCalLater;
+  bool fEnvChartsLater = false;
+  bool fAttitudeChartLater = false;
 };

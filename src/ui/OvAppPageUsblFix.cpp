@@ -23,6 +23,7 @@
 #include "core/OvSettings.h"
 #include "messages/OvCmdMsgAco.h"
 #include "ui/OvFixNavBar.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvGridColumns.h"
 #include "ui/OvPlanPlot.h"
 #include "ui/OvWidgets.h"
@@ -97,6 +98,7 @@ TOvAppPageUsblFix::TOvAppPageUsblFix(QWidget* parent) : TOvAppPage(parent) {
   setObjectName(QStringLiteral("OvAppPageUsblFix"));
   setWindowTitle(QStringLiteral("Fix"));
   BuildControls();
+  fFrame = new TOvFrameClock(this, [this] { DisplayUpdate(); });
 }
 
 void TOvAppPageUsblFix::BuildControls() {
@@ -315,9 +317,25 @@ void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
   fBeaconFix[static_cast<size_t>(id - 1)] = fix;
   // A position that the beacon's filter marked as an error is tabulated but not plotted.
   if (fix.Flags.Contains(FIX_POSITION_VALID) && !fix.Flags.Contains(FIX_POSITION_FLTERR)) {
+    uFixPlot->HoldUpdates();  // repainted with the next frame
     FixAdd(id, fix.Position);
+  } else {
+    // The row's geographic columns show "N/A" for this fix, whatever was located before it.
+    fLocatedLater[static_cast<size_t>(id - 1)].reset();
   }
-  FixGridRow(id);
+  fRowsLater[static_cast<size_t>(id - 1)] = true;
+  fFrame->Request();
+}
+
+void TOvAppPageUsblFix::DisplayUpdate() {
+  uFixPlot->ReleaseUpdates();
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
+    const size_t i = static_cast<size_t>(id - 1);
+    if (fRowsLater[i]) FixGridRow(id);
+    fRowsLater[i] = false;
+    if (fLocatedLater[i]) ShowLocated(*fLocatedLater[i]);
+    fLocatedLater[i].reset();
+  }
 }
 
 void TOvAppPageUsblFix::FixGridInit() {
@@ -406,6 +424,11 @@ void TOvAppPageUsblFix::FixGridRow(int beaconId) {
 
 void TOvAppPageUsblFix::FixLocated(const TOvNavTrackPoint& point) {
   if (!ValidId(point.Beacon) || point.Beacon == LocalBeaconId()) return;
+  fLocatedLater[static_cast<size_t>(point.Beacon - 1)] = point;
+  fFrame->Request();
+}
+
+void TOvAppPageUsblFix::ShowLocated(const TOvNavTrackPoint& point) {
   const int row = point.Beacon - 1;
   if (point.GeoValid) {
     uFixGrid->setColumnHidden(colLatitude, false);

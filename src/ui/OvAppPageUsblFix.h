@@ -4,6 +4,9 @@
 // beacon its latest position as a dot with a label and its recent positions as a track, in
 // the beacon's own colour; the table beside it lists the latest fix of each beacon 1 to 15.
 //
+// A fix goes into the page's data and the plot's tracks at once; the plot's repaint and the
+// table's rows wait for the page's frame clock, at most ten frames a second of wall time.
+//
 // A beacon's "Visible" check box shows or hides it in the plot. Its state is the tool setting
 // BeaconEnabled of that beacon, the same flag that puts the beacon in the acoustic page's
 // batch: the page writes the setting when the box is clicked and reads it back whenever it is
@@ -11,8 +14,10 @@
 
 #include <QColor>
 #include <array>
+#include <optional>
 
 #include "messages/OvCmdXcvrFix.h"
+#include "nav/OvNavFix.h"
 #include "protocol/OvCmdProc.h"
 #include "ui/OvAppPage.h"
 #include "util/OvBeaconId.h"
@@ -24,8 +29,8 @@ class QPushButton;
 class QSplitter;
 class QTableWidget;
 class TOvFixNavBar;
+class TOvFrameClock;
 class TOvPlanPlot;
-struct TOvNavTrackPoint;
 class TOvCmdMsgRxXcvrFix;
 class TOvSettings;
 
@@ -82,6 +87,9 @@ class TOvAppPageUsblFix : public TOvAppPage {
   int BeaconDot(int beaconId) const;
   // The "Visible" check box of a beacon's row.
   QCheckBox* VisibleCheck(int beaconId) const;
+  // The page's frame: the plot's repaint and the table rows of the fixes taken since the last.
+  void DisplayUpdate();
+  TOvFrameClock* Frame() const { return fFrame; }
 
   // Controls, named as their objectName.
   TOvFixNavBar* uFixNavBar = nullptr;
@@ -107,8 +115,9 @@ class TOvAppPageUsblFix : public TOvAppPage {
  private:
   void BuildControls();
   void HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg);
-  // A fix the navigator located: its row's latitude and longitude.
+  // A fix the navigator located: its row's latitude and longitude, at the next frame.
   void FixLocated(const TOvNavTrackPoint& point);
+  void ShowLocated(const TOvNavTrackPoint& point);
   // Shows or hides a remote beacon's dot and track from BeaconEnabled, and sets its box.
   void VisibilityFromSettings(int beaconId);
   // Puts the local beacon at the origin: dot shown, track hidden.
@@ -126,4 +135,8 @@ class TOvAppPageUsblFix : public TOvAppPage {
   // The local beacon at the last update, so that a beacon that stops being local loses the
   // dot it had at the origin.
   int fLocalId = 0;
+  TOvFrameClock* fFrame = nullptr;
+  // What waits for the next frame: rows with a new fix, geographic positions to show.
+  std::array<bool, kOvBeaconCount> fRowsLater{};
+  std::array<std::optional<TOvNavTrackPoint>, kOvBeaconCount> fLocatedLater;
 };

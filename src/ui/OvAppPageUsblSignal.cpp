@@ -27,6 +27,7 @@
 #include "core/OvApp.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
 #include "ui/OvChartSize.h"
+#include "ui/OvFrameClock.h"
 #include "ui/OvScrollArea.h"
 #include "ui/OvSignalChart.h"
 #include "ui/OvSignalChartThin.h"
@@ -77,6 +78,10 @@ void Replace(QXYSeries* series, const QList<QPointF>& points) {
   if (series->points() != points) series->replace(points);
 }
 
+// A field repaints on every setText, even of the text it shows.
+void SetText(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);
+}
 QString Fixed(double value, int decimals, const char* suffix = "") {
   return QString::number(value, 'f', decimals) + QString::fromUtf8(suffix);
 }
@@ -147,6 +152,7 @@ void TOvAppPageUsblSignal::BuildControls() {
   uSignalSplitter->setStretchFactor(0, 1);
   uSignalSplitter->setStretchFactor(1, 1);
   BuildBaselineChart();
+  fFrame = new TOvFrameClock(this, [this] { DisplayUpdate(); });
   fBaselineTimer = new QTimer(this);
   fBaselineTimer->setSingleShot(true);
   connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
@@ -210,7 +216,7 @@ void TOvAppPageUsblSignal::BuildBaselineChart() {
   c->Chart()->legend()->show();
   c->setMinimumHeight(OvChartMinimumSize(c->fontMetrics(), kBaselineSeriesShown + 3).height());
   for (int i = 0; i < kBaselineCount; ++i) {
-    fBaselineSeries[static_cast<size_t>(i)] = c->AddLine(
+    fBaselineSeries[static_cast<size_t>(i)] = c->AddDrawnLine(
         QString::fromUtf8(kBaselineSeries[i].Title), QColor(kBaselineSeries[i].Color), 2);
   }
   QValueAxis* right = c->AxisRight();
@@ -218,10 +224,11 @@ void TOvAppPageUsblSignal::BuildBaselineChart() {
   right->setLabelFormat(QStringLiteral("%.0f"));
   right->setRange(0, kFitErrorStep);
   TOvSignalChart::SetRoundTicks(right, kFitErrorMaxTicks, kFitErrorStep);
-  fBaselineSeries[serAzimuth] = c->AddLine(QStringLiteral("Azimuth"), QColor(0x80, 0x80, 0xC0), 1);
+  fBaselineSeries[serAzimuth] =
+      c->AddDrawnLine(QStringLiteral("Azimuth"), QColor(0x80, 0x80, 0xC0), 1);
   fBaselineSeries[serElevation] =
-      c->AddLine(QStringLiteral("Elevation"), QColor(0xFF, 0x80, 0xFF), 1);
-  fBaselineSeries[serFitError] = c->AddLine(QStringLiteral("Fit Error"), Qt::red, 1, right);
+      c->AddDrawnLine(QStringLiteral("Elevation"), QColor(0xFF, 0x80, 0xFF), 1);
+  fBaselineSeries[serFitError] = c->AddDrawnLine(QStringLiteral("Fit Error"), Qt::red, 1, right);
   c->AxisY()->setTitleText(QStringLiteral("Angle (Degrees)"));
   c->AxisY()->setLabelFormat(QStringLiteral("%.0f"));
   c->AxisY()->setRange(kAngleMin, kAngleMax);
@@ -346,7 +353,6 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
   fAngleFitError = msg.AngleFitError();
   fBaseline = msg.Baseline();
   fCorrelation = msg.Correlation();
-  FormUpdate();
   const int baselines = std::min(static_cast<int>(fBaseline.size()), int(kBaselineCount));
   for (int i = 0; i < baselines; ++i) {
     fBaselineHistory[static_cast<size_t>(i)].Add(fBaseline[static_cast<size_t>(i)].PhaseAngle,
@@ -356,6 +362,11 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
                                    kBaselineHistoryMax);
   fBaselineHistory[serElevation].Add(fAngle.Elevation, kBaselineHistoryMax);
   fBaselineHistory[serFitError].Add(fAngleFitError, kBaselineHistoryMax);
+  fFrame->Request();
+}
+
+void TOvAppPageUsblSignal::DisplayUpdate() {
+  FormUpdate();
   if (fBaselineDrawn.isValid() && fBaselineDrawn.elapsed() < kBaselineRefreshMs) {
     fBaselinePending = true;
     if (!fBaselineTimer->isActive()) {
@@ -367,16 +378,17 @@ void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {
 }
 
 void TOvAppPageUsblSignal::BaselineChartFlush() {
+  fFrame->Flush();
   if (fBaselinePending) BaselineChartDraw();
 }
 
 void TOvAppPageUsblSignal::SignalFieldsUpdate() {
   const TOvCmdXcvrUsblCorrelation& c = fCorrelation;
-  uPeakMagnitudeEdit->setText(Fixed(c.PeakAmplitude, 3));
-  uDetectThresholdEdit->setText(Fixed(c.DetectionThreshold, 3));
-  uDetectSampleEdit->setText(QString::number(c.FirstCrossingPoint));
-  uDetectMagnitudeEdit->setText(Fixed(c.FirstCrossingMag, 3));
-  uDetectPeakEdit->setText(QString::number(c.FirstArrivalPeak));
+  SetText(uPeakMagnitudeEdit, Fixed(c.PeakAmplitude, 3));
+  SetText(uDetectThresholdEdit, Fixed(c.DetectionThreshold, 3));
+  SetText(uDetectSampleEdit, QString::number(c.FirstCrossingPoint));
+  SetText(uDetectMagnitudeEdit, Fixed(c.FirstCrossingMag, 3));
+  SetText(uDetectPeakEdit, QString::number(c.FirstArrivalPeak));
 
   // Channels 0 to 2 need at least three channels in the report, channel 3 four; baselines 0 to
   // 2 need three, 3 to 5 six.
@@ -385,24 +397,24 @@ void TOvAppPageUsblSignal::SignalFieldsUpdate() {
     QLineEdit* edit = uChannelEdit[static_cast<size_t>(i)];
     QProgressBar* bar = uChannelBar[static_cast<size_t>(i)];
     if (channels < std::max(3, i + 1)) {
-      edit->setText(kNotAvailable);
+      SetText(edit, kNotAvailable);
       bar->setValue(kChannelBarMin);
       continue;
     }
     const float rssi = c.Channel[static_cast<size_t>(i)].Rssi;
-    edit->setText(QString::asprintf("%0.1f dB", static_cast<double>(rssi)));
+    SetText(edit, QString::asprintf("%0.1f dB", static_cast<double>(rssi)));
     const double level = std::isfinite(rssi) ? std::floor(rssi) : kChannelBarMin;
     bar->setValue(static_cast<int>(std::clamp<double>(level, kChannelBarMin, kChannelBarMax)));
   }
   const int baselines = static_cast<int>(fBaseline.size());
   for (int i = 0; i < kBaselineCount; ++i) {
     const bool present = baselines >= (i < 3 ? 3 : 6);
-    uBaselineEdit[static_cast<size_t>(i)]->setText(
-        present ? Fixed(fBaseline[static_cast<size_t>(i)].PhaseAngle, 3) : kNotAvailable);
+    SetText(uBaselineEdit[static_cast<size_t>(i)],
+            present ? Fixed(fBaseline[static_cast<size_t>(i)].PhaseAngle, 3) : kNotAvailable);
   }
-  uAzimuthEdit->setText(Fixed(fAngle.Azimuth, 1, " \u00B0"));
-  uElevationEdit->setText(Fixed(fAngle.Elevation, 1, " \u00B0"));
-  uFitErrorEdit->setText(Fixed(fAngleFitError, 3));
+  SetText(uAzimuthEdit, Fixed(fAngle.Azimuth, 1, " \u00B0"));
+  SetText(uElevationEdit, Fixed(fAngle.Elevation, 1, " \u00B0"));
+  SetText(uFitErrorEdit, Fixed(fAngleFitError, 3));
 }
 
 void TOvAppPageUsblSignal::SignalChartUpdate() {
@@ -471,11 +483,15 @@ void TOvAppPageUsblSignal::SignalChartDraw() {
   marker(fPeakSeries, fCorrelation.FirstArrivalPeak);
 }
 
+const QList<QPointF>& TOvAppPageUsblSignal::BaselinePoints(int series) const {
+  return uBaselineChart->DrawnPoints(fBaselineSeries[static_cast<size_t>(series)]);
+}
+
 void TOvAppPageUsblSignal::BaselineChartClear() {
   uBaselineChart->UndoZoomAll();
   for (size_t i = 0; i < fBaselineHistory.size(); ++i) {
     fBaselineHistory[i].Clear();
-    fBaselineSeries[i]->clear();
+    uBaselineChart->SetDrawnPoints(fBaselineSeries[i], {});
   }
   BaselineChartDraw();
 }
@@ -503,9 +519,8 @@ void TOvAppPageUsblSignal::BaselineChartDraw() {
   }
   TOvSignalChart::SetAxisRange(c->AxisRight(), 0, fitMax);
 
-  // Wide lines are costly to stroke and the chart strokes every series twice (to draw it and
-  // to find it under the mouse), so these series get one point per pixel column: the smallest
-  // and largest of every pair of columns.
+  // Wide lines are costly to stroke, so these series get one point per pixel column: the
+  // smallest and largest of every pair of columns. The chart draws them itself.
   const int columns = std::max(1, c->Columns() / 2);
   for (size_t s = 0; s < fBaselineSeries.size(); ++s) {
     QLineSeries* series = fBaselineSeries[s];
@@ -516,7 +531,7 @@ void TOvAppPageUsblSignal::BaselineChartDraw() {
     VisibleRange(c->AxisX()->min(), c->AxisX()->max(), h.Count(), first, last);
     OvSignalChartThin(
         first, last, columns, [&h](int i) { return static_cast<double>(h.At(i)); }, fPoints);
-    Replace(series, fPoints);
+    c->SetDrawnPoints(series, fPoints);
   }
 }
 

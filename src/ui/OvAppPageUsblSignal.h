@@ -9,9 +9,10 @@
 // The running chart keeps at most kBaselineHistoryMax reports per series in rings (the oldest
 // go first); the charts are given at most two points per pixel column of what they show, one
 // replace per series per update, and only while the page is on screen — a hidden page
-// catches up when it is shown. The running chart is redrawn at most every
-// kBaselineRefreshMs: a report that arrives sooner is drawn with the next refresh, so a burst
-// of reports costs one redraw.
+// catches up when it is shown. A report is taken into the page's data at once; the fields and
+// the trace are brought up to date by the page's frame clock (at most ten times a second of
+// wall time), and the running chart at most every kBaselineRefreshMs: a report that arrives
+// sooner is drawn with the next frame or refresh, so a burst of reports costs one redraw.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -35,6 +36,7 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TOvCmdMsgRxXcvrUsbl;
+class TOvFrameClock;
 class TOvSignalChart;
 
 class TOvAppPageUsblSignal : public TOvAppPage {
@@ -52,8 +54,13 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   explicit TOvAppPageUsblSignal(QWidget* parent = nullptr);
 
   void BaselineChartClear();
-  // Draws the reports that wait for the next refresh of the baseline chart now.
+  // Draws the reports that wait for the next frame or the next refresh of the baseline chart
+  // now.
   void BaselineChartFlush();
+  // The page's frame: the fields and the trace, then the baseline chart if its interval has
+  // passed.
+  void DisplayUpdate();
+  TOvFrameClock* Frame() const { return fFrame; }
   bool BaselineChartPending() const { return fBaselinePending; }
   void SignalFieldsUpdate();
   void SignalChartUpdate();
@@ -74,9 +81,12 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   const TOvStripChartHistory& BaselineHistory(int series) const {
     return fBaselineHistory[static_cast<size_t>(series)];
   }
+  // A series of the baseline chart (its name, pen and visibility; the chart draws its points).
   QLineSeries* BaselineSeries(int series) const {
     return fBaselineSeries[static_cast<size_t>(series)];
   }
+  // The points the baseline chart draws for a series.
+  const QList<QPointF>& BaselinePoints(int series) const;
 
   // Controls, named as their objectName.
   QSplitter* uSignalSplitter = nullptr;
@@ -151,6 +161,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   bool fSignalStale = false;
   bool fBaselineStale = false;
   bool fBaselinePending = false;  // reports wait for the refresh timer
+  TOvFrameClock* fFrame = nullptr;
   QTimer* fBaselineTimer = nullptr;
   QElapsedTimer fBaselineDrawn;  // since the last refresh
   QList<QPointF> fPoints;        // reused by every refill

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -39,6 +40,7 @@
 #include "ui/OvMainStatus.h"
 #include "ui/OvPromptBox.h"
 #include "ui/OvRecentFolders.h"
+#include "ui/OvVectorState.h"
 #include "ui/OvWidgets.h"
 #include "util/KvComPort.h"
 #include "util/KvFormat.h"
@@ -145,6 +147,14 @@ TOvMainFrm::~TOvMainFrm() {
   fApp.reset();
   fPrompt->CloseAll();
   KvSetPrompt(fPreviousPrompt);
+}
+
+bool TOvMainFrm::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The window's widgets are painted while it handles an update request.
+  if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint)
+    OvClearUpperVectorState();
+  return handled;
 }
 
 void TOvMainFrm::BuildControls() {

@@ -60,6 +60,7 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
 
   // Brings every control in line with the state of the link, the log and the beacon.
   void UpdateControls();
+
   // Refills the port list from the system's ports (and "SIM"), sorted.
   void UpdatePortList();
   void UpdatePortCombo();
@@ -126,6 +127,10 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   TOvAppPageDAT* fFormDAT = nullptr;
   TOvAppPageUsblFix* fFormFix = nullptr;
   TOvAppPageUsblSignal* fFormUsbl = nullptr;
+
+ protected:
+  // After a repaint, clears the vector state painting leaves behind (see OvVectorState.h).
+  bool event(QEvent* event) override;
 
  private slots:
   void uCommsOpenBtnClick();

@@ -23,6 +23,8 @@ constexpr double kPixelLimit = 1.0e6;
 // Pixels added around what a change touches: enough for rounding, a pen's half width and
 // antialiased edges.
 constexpr double kDirtyMargin = 3.0;
+// Gathered repaints beyond this many rectangles become one of the whole plot.
+constexpr int kHeldRectsMax = 64;
 // A segment's repaint is made of boxes along it of about this many pixels, at most so many.
 constexpr double kPiecePixels = 24.0;
 constexpr double kPiecesMax = 64.0;
@@ -87,7 +89,7 @@ void TOvPlanPlot::SeriesAdd(int index, const QPointF& point, const QString& labe
   s.Add(point, label);
   if (!shown) return;
   if (wasOff || (!line && fMarkers.contains(index) && !fView.contains(point))) {
-    update();  // an edge arrow appears, moves or goes
+    RepaintAll();  // an edge arrow appears, moves or goes
     return;
   }
   // What it gains; a track's segment covers the point that stood alone before it.
@@ -97,7 +99,7 @@ void TOvPlanPlot::SeriesAdd(int index, const QPointF& point, const QString& labe
   } else {
     dirty += DotRect(s, n - 1).toAlignedRect();
   }
-  update(dirty & rect());
+  Repaint(dirty & rect());
 }
 
 void TOvPlanPlot::SeriesClear(int index) {
@@ -106,9 +108,9 @@ void TOvPlanPlot::SeriesClear(int index) {
   if (isVisible() && s.Visible()) {
     // A dot outside the view takes its edge arrow with it.
     if (fMarkers.contains(index) && s.Count() > 0 && !fView.contains(s.Point(s.Count() - 1)))
-      update();
+      RepaintAll();
     else
-      UpdateRect(SeriesRect(s));
+      Repaint(SeriesRect(s).toAlignedRect() & rect());
   }
   s.Clear();
 }
@@ -328,6 +330,36 @@ QRectF TOvPlanPlot::SeriesRect(const TOvPlanPlotSeries& s) const {
     if (i == 0 || p.y() > y1) y1 = p.y();
   }
   return Grown(QRectF(QPointF(x0, y0), QPointF(x1, y1)), s.LineWidth() / 2.0 + kDirtyMargin);
+}
+
+void TOvPlanPlot::Repaint(const QRegion& region) {
+  if (!fUpdatesHeld) {
+    update(region);
+    return;
+  }
+  if (fHeldAll) return;
+  fHeldRegion += region;
+  // Many small pieces cost more to gather than the whole plot costs to repaint once.
+  if (fHeldRegion.rectCount() > kHeldRectsMax) RepaintAll();
+}
+
+void TOvPlanPlot::RepaintAll() {
+  if (!fUpdatesHeld) {
+    update();
+    return;
+  }
+  fHeldAll = true;
+  fHeldRegion = QRegion();
+}
+
+void TOvPlanPlot::ReleaseUpdates() {
+  fUpdatesHeld = false;
+  if (fHeldAll)
+    update();
+  else if (!fHeldRegion.isEmpty())
+    update(fHeldRegion);
+  fHeldAll = false;
+  fHeldRegion = QRegion();
 }
 
 void TOvPlanPlot::UpdateRect(const QRectF& pixels) {

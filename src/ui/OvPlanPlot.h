@@ -63,6 +63,12 @@ class TOvPlanPlot : public QWidget, public TOvMouseGestures {
   // The short text by the edge arrow of a dot series whose dot is outside the view (a beacon's
   // number); a series without one gets no arrow.
   void SetSeriesMarker(int index, const QString& marker);
+  // From HoldUpdates to ReleaseUpdates the repaints that the series' changes need are gathered
+  // and made together (a page that draws once per frame); zoom, scroll and resize repaint at
+  // once.
+  void HoldUpdates() { fUpdatesHeld = true; }
+  void ReleaseUpdates();
+  bool UpdatesHeld() const { return fUpdatesHeld; }
 
   void SetAxisTitles(const QString& xTitle, const QString& yTitle);
   const QString& XTitle() const { return fXTitle; }
@@ -161,6 +167,9 @@ class TOvPlanPlot : public QWidget, public TOvMouseGestures {
   QPointF LabelAt(const QPointF& c, int pointSize, const QString& label) const;
   // Repaints a part of the widget (nothing while it is hidden: showing it paints it all).
   void UpdateRect(const QRectF& pixels);
+  // A series' change repaints the region, or the whole widget; gathered while held.
+  void Repaint(const QRegion& region);
+  void RepaintAll();
   // Draws the tracks that reach `areas` (widget pixels inside the plot) onto the track layer,
   // which is cleared there first.
   void TracksDraw(const TLayout& layout, const std::vector<QRectF>& areas);
@@ -189,4 +198,8 @@ class TOvPlanPlot : public QWidget, public TOvMouseGestures {
   std::vector<QRectF> fReach;
   std::vector<QPointF> fPixels;
   std::vector<QLineF> fLines;
+  // Repaints gathered while held.
+  bool fUpdatesHeld = false;
+  bool fHeldAll = false;
+  QRegion fHeldRegion;
 };

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineSeries>
@@ -13,6 +14,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "ui/OvChartLines.h"
 #include "ui/OvChartSize.h"
 #include "ui/OvPlanPlotTicks.h"
 #include "ui/OvSignalChartView.h"
@@ -70,6 +72,7 @@ TOvSignalChart::TOvSignalChart(const QString& name, bool legendChecks, QWidget* 
   connect(fView, &TOvSignalChartView::PanDragged, this,
           [this](double dx, double dy) { Pan(dx, dy); });
   connect(fView, &TOvSignalChartView::DoubleClicked, this, &TOvSignalChart::DoubleClicked);
+  fView->OnDrawForeground = [this](QPainter* painter) { DrawLines(painter); };
 }
 
 TOvSignalChart::~TOvSignalChart() = default;
@@ -96,6 +99,43 @@ QLineSeries* TOvSignalChart::AddLine(const QString& name, const QColor& color, i
   series->attachAxis(axisY ? axisY : fAxisY);
   AddLegendCheck(series, color);
   return series;
+}
+
+QLineSeries* TOvSignalChart::AddDrawnLine(const QString& name, const QColor& color, int width,
+                                          QValueAxis* axisY) {
+  QLineSeries* series = AddLine(name, color, width, axisY);
+  fDrawn.push_back({series, axisY ? axisY : fAxisY, {}});
+  connect(series, &QLineSeries::visibleChanged, this, [this] { fChart->update(); });
+  return series;
+}
+
+void TOvSignalChart::SetDrawnPoints(const QLineSeries* series, const QList<QPointF>& points) {
+  for (TDrawnLine& line : fDrawn) {
+    if (line.Series != series || line.Points == points) continue;
+    line.Points = points;
+    if (QGraphicsScene* scene = fChart->scene()) scene->update(PlotRect());
+  }
+}
+
+const QList<QPointF>& TOvSignalChart::DrawnPoints(const QLineSeries* series) const {
+  static const QList<QPointF> kNone;
+  for (const TDrawnLine& line : fDrawn) {
+    if (line.Series == series) return line.Points;
+  }
+  return kNone;
+}
+
+QRectF TOvSignalChart::PlotRect() const {
+  return fChart->mapRectToScene(fChart->plotArea());
+}
+
+void TOvSignalChart::DrawLines(QPainter* painter) {
+  const QRectF plot = PlotRect();
+  for (const TDrawnLine& line : fDrawn) {
+    if (line.Series->isVisible())
+      OvDrawChartLine(painter, plot, *fAxisX, *line.AxisY, line.Points, line.Series->pen(),
+                      fSegments);
+  }
 }
 
 QScatterSeries* TOvSignalChart::AddCross(const QString& name, const QColor& color, int size) {

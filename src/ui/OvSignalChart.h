@@ -9,6 +9,9 @@
 // undo or scroll with ViewChanged, so that the owner can redraw what the new view shows.
 
 #include <QColor>
+#include <QLineF>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -20,6 +23,7 @@ class QChart;
 class QCheckBox;
 class QHBoxLayout;
 class QLineSeries;
+class QPainter;
 class QScatterSeries;
 class QValueAxis;
 class TOvSignalChartView;
@@ -41,6 +45,14 @@ class TOvSignalChart : public QWidget {
   // A solid line; on the left axis unless another is given.
   QLineSeries* AddLine(const QString& name, const QColor& color, int width,
                        QValueAxis* axisY = nullptr);
+  // A solid line that the chart draws itself over the plot area (see OvChartLines.h): its
+  // points are given with SetDrawnPoints; the series stays empty.
+  QLineSeries* AddDrawnLine(const QString& name, const QColor& color, int width,
+                            QValueAxis* axisY = nullptr);
+  // The points of a drawn line, in axis values; the plot is repainted when they change.
+  void SetDrawnPoints(const QLineSeries* series, const QList<QPointF>& points);
+  // The points of a drawn line (none for any other series).
+  const QList<QPointF>& DrawnPoints(const QLineSeries* series) const;
   // Points drawn as diagonal crosses of `size` pixels in `color`.
   QScatterSeries* AddCross(const QString& name, const QColor& color, int size);
   // The legend check box of a series (none without a legend).
@@ -81,6 +93,15 @@ class TOvSignalChart : public QWidget {
   TView CurrentView() const;
   void SetView(const TView& view);
   void AddLegendCheck(QAbstractSeries* series, const QColor& color);
+  // The plot area in scene coordinates.
+  QRectF PlotRect() const;
+  void DrawLines(QPainter* painter);
+
+  struct TDrawnLine {
+    const QLineSeries* Series;
+    QValueAxis* AxisY;
+    QList<QPointF> Points;
+  };
 
   QChart* fChart = nullptr;
   TOvSignalChartView* fView = nullptr;
@@ -90,4 +111,6 @@ class TOvSignalChart : public QWidget {
   QHBoxLayout* fLegend = nullptr;
   std::vector<std::pair<const QAbstractSeries*, QCheckBox*>> fChecks;
   std::vector<TView> fZoomUndo;
+  std::vector<TDrawnLine> fDrawn;
+  QList<QLineF> fSegments;  // reused by every drawing
 };

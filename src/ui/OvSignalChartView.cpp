@@ -74,3 +74,8 @@ void TOvSignalChartView::GestureZoom(const QPoint& from, const QPoint& to) {
 void TOvSignalChartView::GestureDoubleClicked(Qt::MouseButton button) {
   if (button == Qt::LeftButton) emit DoubleClicked();
 }
+
+void TOvSignalChartView::drawForeground(QPainter* painter, const QRectF& rect) {
+  QChartView::drawForeground(painter, rect);
+  if (OnDrawForeground) OnDrawForeground(painter);
+}

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <functional>
 
 #include "ui/OvMouseGestures.h"
 
@@ -26,6 +27,9 @@ class TOvSignalChartView : public QChartView, public TOvMouseGestures {
   // The view position of a pair of values of the bottom and left axes.
   QPoint PositionOf(const QPointF& value) const;
 
+  // Draws over the chart (in scene coordinates) whenever the view paints.
+  std::function<void(QPainter*)> OnDrawForeground;
+
  signals:
   void ZoomDragged(const QRectF& values);
   void UndoZoomDragged();
@@ -37,6 +41,7 @@ class TOvSignalChartView : public QChartView, public TOvMouseGestures {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void drawForeground(QPainter* painter, const QRectF& rect) override;
 
   QPointF GestureValueAt(const QPointF& pos) const override { return ValueAt(pos.toPoint()); }
   void GestureZoom(const QPoint& from, const QPoint& to) override;

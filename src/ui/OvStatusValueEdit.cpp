@@ -28,6 +28,12 @@ void TOvStatusValueEdit::SetValue(double value) {
   if (text != this->text()) setText(text);
 }
 
+void TOvStatusValueEdit::ShowLaterValue() {
+  if (!fHasLaterValue) return;
+  fHasLaterValue = false;
+  SetValue(fLaterValue);
+}
+
 QString TOvStatusValueEdit::NumberText() const {
   QString t = text().trimmed();
   const QString prefix = fPrefix.trimmed(), suffix = fSuffix.trimmed();

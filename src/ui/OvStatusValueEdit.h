@@ -19,6 +19,14 @@ class TOvStatusValueEdit : public QLineEdit {
 
   // Shows `value` rounded to the field's decimals, with the prefix and suffix.
   void SetValue(double value);
+  // Keeps `value` to be shown by the next ShowLaterValue (a page that shows its fields once per
+  // frame); a later value replaces a kept one.
+  void SetValueLater(double value) {
+    fLaterValue = value;
+    fHasLaterValue = true;
+  }
+  // Shows the kept value, if any.
+  void ShowLaterValue();
   // The text without the prefix and suffix (where present) and surrounding blanks.
   QString NumberText() const;
   // The number shown; false when the text is not a finite number.
@@ -34,4 +42,6 @@ class TOvStatusValueEdit : public QLineEdit {
   int fDecimals;
   QString fPrefix;
   QString fSuffix;
+  double fLaterValue = 0.0;
+  bool fHasLaterValue = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPen>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/OvChartLines.h"
 #include "ui/OvChartSize.h"
 #include "ui/OvStripChartThin.h"
 #include "ui/OvStripChartView.h"
@@ -79,11 +81,14 @@ TOvStripChart::TOvStripChart(const TOvStripChartDef& def, QWidget* parent)
     check->setChecked(true);
     check->setStyleSheet(QStringLiteral("QCheckBox { color: %1; }").arg(s.Color.name()));
     connect(check, &QCheckBox::toggled, series, &QLineSeries::setVisible);
+    connect(check, &QCheckBox::toggled, this, [this] { fChart->update(); });
     legend->addWidget(check);
     fChecks.push_back(check);
   }
   legend->addStretch(1);
   fHistory.resize(def.Series.size());
+  fViews.resize(def.Series.size());
+  fView->OnDrawForeground = [this](QPainter* painter) { DrawLines(painter); };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +132,12 @@ void TOvStripChart::Reset(int history) {
 }
 
 void TOvStripChart::Add(const float* values, int limit) {
-  for (size_t i = 0; i < fHistory.size(); ++i) fHistory[i].Add(values[i], limit);
+  Append(values, limit);
   Refresh();
+}
+
+void TOvStripChart::Append(const float* values, int limit) {
+  for (size_t i = 0; i < fHistory.size(); ++i) fHistory[i].Add(values[i], limit);
 }
 
 void TOvStripChart::Refresh() {
@@ -138,12 +147,22 @@ void TOvStripChart::Refresh() {
   }
   fStale = false;
   fColumns = Columns();
-  // One replace per series: each re-strokes its path once.
-  for (size_t i = 0; i < fSeries.size(); ++i) {
-    OvStripChartThin(fHistory[i], fColumns, fPoints);
-    fSeries[i]->replace(fPoints);
-  }
+  for (size_t i = 0; i < fSeries.size(); ++i) OvStripChartThin(fHistory[i], fColumns, fViews[i]);
   UpdateAxes();
+  if (QGraphicsScene* scene = fChart->scene()) scene->update(PlotRect());
+}
+
+QRectF TOvStripChart::PlotRect() const {
+  return fChart->mapRectToScene(fChart->plotArea());
+}
+
+void TOvStripChart::DrawLines(QPainter* painter) {
+  const QRectF plot = PlotRect();
+  for (size_t i = 0; i < fSeries.size(); ++i) {
+    if (fSeries[i]->isVisible())
+      OvDrawChartLine(painter, plot, *fTimeAxis, *fValueAxis, fViews[i], fSeries[i]->pen(),
+                      fSegments);
+  }
 }
 
 void TOvStripChart::UpdateAxes() {

@@ -3,15 +3,21 @@
 // legend of one check box per series, vertical zoom with undo, scrolling that the owner may
 // refuse, and a double-click signal.
 //
-// The samples live in the chart's own histories (TOvStripChartHistory); the series are given
-// only a view thinned to two points per column of the plot (a column as wide as the line, two
-// pixels), one replace per series, and only while the chart is on screen — a hidden chart
-// catches up when it is shown. Axis ranges are set only when they change, so a sample costs
-// one stroke of at most one point per pixel per series, whatever the history length.
+// The samples live in the chart's own histories (TOvStripChartHistory); what is drawn is a view
+// of each thinned to two points per column of the plot (a column as wide as the line, two
+// pixels), made only while the chart is on screen — a hidden chart catches up when it is
+// shown. The chart draws the lines itself over the plot area, as line segments in the series'
+// pens: a line series of the chart library would build an outline of every line for its
+// mouse test on each change, which costs several times the drawing. The series stay empty and
+// carry the names, pens and visibility. Axis ranges are set only when they change, so a
+// refresh costs one line of at most one point per pixel per series, whatever the history
+// length.
 
 #include <QColor>
+#include <QLineF>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -23,6 +29,7 @@
 class QChart;
 class QCheckBox;
 class QLineSeries;
+class QPainter;
 class QValueAxis;
 class TOvStripChartView;
 
@@ -56,6 +63,8 @@ class TOvStripChart : public QWidget {
   // One sample: values[i] goes to series i (SeriesCount() values). Appended while the first
   // series has fewer than `limit` samples, otherwise every series shifts one place left.
   void Add(const float* values, int limit);
+  // The same sample kept in the histories only: the view shows it at the next Refresh.
+  void Append(const float* values, int limit);
   // Draws the current histories now if the chart is on screen, or when it is next shown.
   void Refresh();
 
@@ -68,7 +77,10 @@ class TOvStripChart : public QWidget {
 
   QChart* Chart() const { return fChart; }
   TOvStripChartView* View() const { return fView; }
+  // The series of the legend: name, pen and visibility (its points stay empty).
   QLineSeries* Series(int i) const { return fSeries[static_cast<size_t>(i)]; }
+  // The points drawn for series i, in axis values.
+  const QList<QPointF>& Points(int i) const { return fViews[static_cast<size_t>(i)]; }
   QCheckBox* LegendCheck(int i) const { return fChecks[static_cast<size_t>(i)]; }
   QValueAxis* ValueAxis() const { return fValueAxis; }
   QValueAxis* TimeAxis() const { return fTimeAxis; }
@@ -99,6 +111,10 @@ class TOvStripChart : public QWidget {
   // The time axis, and the automatic upper end of the value axis while not zoomed.
   void UpdateAxes();
   void PlotAreaChanged();
+  // The plot area in scene coordinates.
+  QRectF PlotRect() const;
+  // Draws the visible series' views over the plot area (the view's foreground).
+  void DrawLines(QPainter* painter);
 
   TOvStripChartDef fDef;
   QChart* fChart = nullptr;
@@ -112,7 +128,8 @@ class TOvStripChart : public QWidget {
   int fResetHistory = 0;  // history length at the last reset
   int fColumns = 0;       // columns of the last drawn view
   bool fStale = true;
-  QList<QPointF> fPoints;  // reused for every view
+  std::vector<QList<QPointF>> fViews;  // per series, what is drawn
+  QList<QLineF> fSegments;             // reused by every drawing
 };
 
 // The automatic upper end of a value axis whose lower end is `lo` for data reaching `hi`: a

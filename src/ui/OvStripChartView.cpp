@@ -57,3 +57,8 @@ TOvMouseGestures::EDrag TOvStripChartView::GestureDragKind(const QPoint& delta) 
 void TOvStripChartView::GestureZoom(const QPoint& from, const QPoint& to) {
   emit ZoomDragged(ValueAt(from).y(), ValueAt(to).y());
 }
+
+void TOvStripChartView::drawForeground(QPainter* painter, const QRectF& rect) {
+  QChartView::drawForeground(painter, rect);
+  if (OnDrawForeground) OnDrawForeground(painter);
+}

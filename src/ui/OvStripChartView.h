@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QPoint>
 #include <QPointF>
+#include <functional>
 
 #include "ui/OvMouseGestures.h"
 
@@ -21,6 +22,9 @@ class TOvStripChartView : public QChartView, public TOvMouseGestures {
 
   // The value coordinates under a view position (of the first series' axes).
   QPointF ValueAt(const QPoint& viewPos) const;
+
+  // Draws over the chart (in scene coordinates) whenever the view paints.
+  std::function<void(QPainter*)> OnDrawForeground;
 
  signals:
   void ZoomDragged(double fromValue, double toValue);
@@ -33,6 +37,7 @@ class TOvStripChartView : public QChartView, public TOvMouseGestures {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void drawForeground(QPainter* painter, const QRectF& rect) override;
 
   QPointF GestureValueAt(const QPointF& pos) const override { return ValueAt(pos.toPoint()); }
   // The band spans the plot's width: only the value axis is zoomed.

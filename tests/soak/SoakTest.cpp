@@ -177,7 +177,7 @@ class Soak : public OvMainWindowTest {
     for (int s = 0; s < TOvAppPageUsblSignal::serCount; ++s) {
       EXPECT_GT(usbl->BaselineHistory(s).Count(), 0) << s;
       EXPECT_LE(usbl->BaselineHistory(s).Count(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
-      EXPECT_LE(usbl->BaselineSeries(s)->count(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
+      EXPECT_LE(usbl->BaselinePoints(s).size(), TOvAppPageUsblSignal::kBaselineHistoryMax) << s;
     }
     ASSERT_NE(AppLog, nullptr);
     EXPECT_LE(static_cast<int>(AppLog->Lines().size()), AppLog->Entries());

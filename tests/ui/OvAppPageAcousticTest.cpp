@@ -32,6 +32,8 @@ class OvAppPageAcousticTest : public ::testing::Test {
     ASSERT_TRUE(fApp.ConnectFake());
     fPage.reset(new TOvAppPageAcoustic(fClock));
     fPage->FormCreate();
+    fPage->resize(1200, 600);
+    fPage->show();  // a hidden page leaves its grid to its next showing
     fPage->Tones().SetOutput(&fTones);
     fApp.SetLocalBeacon(1);
     Include({});
@@ -57,13 +59,19 @@ class OvAppPageAcousticTest : public ::testing::Test {
       if (bytes.size() >= 2 && bytes[0] == cid) ids.push_back(bytes[1]);
     return ids;
   }
+  // A message from the beacon, and the grid as the operator sees it once the page's frame that
+  // follows has been drawn.
+  void Receive(const TOvTestBytes& bytes) {
+    fApp.Receive(bytes);
+    EXPECT_TRUE(OvWaitFrameDrawn(fPage->Frame()));
+  }
   void ReplyBeacon(uint8_t cid, int id, uint8_t status = 0) {
-    fApp.Receive(TOvTestBytes(cid).U8(status).U8(static_cast<uint8_t>(id)));
+    Receive(TOvTestBytes(cid).U8(status).U8(static_cast<uint8_t>(id)));
   }
   void ReplyFix(uint8_t cid, const TOvTestFix& fix) {
     TOvTestBytes bytes(cid);
     fix.AppendTo(bytes);
-    fApp.Receive(bytes);
+    Receive(bytes);
   }
   static TOvTestFix Fix(int src, uint8_t flags = 0x05) {
     TOvTestFix fix;
@@ -297,7 +305,7 @@ TEST_F(OvAppPageAcousticTest, ReceiveErrorCountsOnlyForTheLocalBeacon) {
   TOvTestBytes local(kXcvrRxError);
   local.U8(0x35);
   Fix(1).AppendTo(local);
-  fApp.Receive(local);
+  Receive(local);
   EXPECT_EQ(fPage->BeaconState(1).Text[0], "XCVR Error, XCVR_RX_ERROR = XCVR_RESPONSE_ERROR");
   EXPECT_EQ(Text(1, TOvAppPageAcoustic::colXcvr),
             "XCVR Error, XCVR_RX_ERROR = XCVR_RESPONSE_ERROR [Local Beacon]");

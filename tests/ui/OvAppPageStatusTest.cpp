@@ -13,6 +13,7 @@
 #include <QValueAxis>
 
 #include "OvSettingsTestApp.h"
+#include "UiTestUtil.h"
 #include "core/OvSettings.h"
 #include "ui/OvStatusValueEdit.h"
 #include "ui/OvStripChart.h"
@@ -224,9 +225,10 @@ TEST_F(OvAppPageStatusTest, ChartsKeepExactlyTheHistoryLengthAndShift) {
       ASSERT_EQ(pitch.At(0), static_cast<float>(n - kHistory + 1));
     }
   }
-  // The chart was handed the whole history (50 points fit the plot).
-  EXPECT_EQ(fPage->uAttitudeChart->Series(1)->count(), kHistory);
-  EXPECT_EQ(fPage->uAttitudeChart->Series(1)->at(kHistory - 1).y(), kHistory + 3);
+  // The chart was handed the whole history (50 points fit the plot) at the page's next frame.
+  ASSERT_TRUE(OvWaitFrameDrawn(fPage->Frame()));
+  EXPECT_EQ(fPage->uAttitudeChart->Points(1).size(), kHistory);
+  EXPECT_EQ(fPage->uAttitudeChart->Points(1).at(kHistory - 1).y(), kHistory + 3);
 }
 
 TEST_F(OvAppPageStatusTest, HistoryLengthIsReadAtEveryResetAndSample) {
@@ -358,11 +360,16 @@ TEST_F(OvAppPageStatusTest, HiddenChartsCatchUpWhenShown) {
   r.Flags = 0x02;
   r.Roll = 7;
   Report(r);
-  EXPECT_TRUE(fPage->uAttitudeChart->Stale());
+  // The report is kept but not drawn: the hidden page does no display work.
+  EXPECT_TRUE(fPage->Frame()->Pending());
   EXPECT_EQ(fPage->uAttitudeChart->History(2).Last(), 7.0f);
+  EXPECT_EQ(fPage->uAttRollEdt->text(), QString::fromUtf8("0.0 ° Roll"));
+  EXPECT_NE(fPage->uAttitudeChart->Points(2).last().y(), 7.0);
   fPage->show();
+  EXPECT_FALSE(fPage->Frame()->Pending());
   EXPECT_FALSE(fPage->uAttitudeChart->Stale());
-  EXPECT_EQ(fPage->uAttitudeChart->Series(2)->points().last().y(), 7.0);
+  EXPECT_EQ(fPage->uAttitudeChart->Points(2).last().y(), 7.0);
+  EXPECT_EQ(fPage->uAttRollEdt->text(), QString::fromUtf8("7.0 ° Roll"));
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ class OvAppPageUsblFixTest : public OvUsblAppTest {
     OvUsblAppTest::TearDown();
   }
 
+  // A line from the beacon, and the page once its next frame has been drawn.
+  void Receive(const std::string& line) {
+    OvUsblAppTest::Receive(line);
+    EXPECT_TRUE(OvWaitFrameDrawn(fPage->Frame()));
+  }
   static TOvCmdXcvrFix Fix(int src, TOvCmdXcvrFixFlags flags, double e = 0, double n = 0,
                            double d = 0) {
     TOvCmdXcvrFix fix;

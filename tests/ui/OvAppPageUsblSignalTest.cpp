@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLegend>
 #include <QLineEdit>
@@ -96,7 +97,7 @@ TEST_F(OvAppPageUsblSignalTest, StartsEmptyWithItsChartsButtonsAndFields) {
     EXPECT_EQ(fPage->BaselineSeries(i)->name(), titles[i]);
     EXPECT_EQ(fPage->BaselineSeries(i)->color(), QColor(colors[i]));
     EXPECT_EQ(fPage->BaselineSeries(i)->isVisible(), i < 6);
-    EXPECT_EQ(fPage->BaselineSeries(i)->count(), 0);
+    EXPECT_EQ(fPage->BaselinePoints(i).size(), 0);
   }
   EXPECT_EQ(fPage->uBaselineChart->AxisY()->min(), -180);
   EXPECT_EQ(fPage->uBaselineChart->AxisY()->max(), 180);
@@ -231,10 +232,10 @@ TEST_F(OvAppPageUsblSignalTest, AzimuthIsShownAsReceivedAndPlottedWrapped) {
   EXPECT_FALSE(azimuth->isVisible());
   QTest::mouseClick(fPage->uSignalAnglesBtn, Qt::LeftButton);
   ASSERT_TRUE(azimuth->isVisible());
-  ASSERT_EQ(azimuth->count(), 1);
-  EXPECT_NEAR(At(azimuth, 0).y(), -160.0, 1e-4);
-  EXPECT_NEAR(At(fPage->BaselineSeries(TOvAppPageUsblSignal::serElevation), 0).y(), 33.3, 1e-4);
-  EXPECT_NEAR(At(fPage->BaselineSeries(TOvAppPageUsblSignal::serFitError), 0).y(), 0.125, 1e-6);
+  ASSERT_EQ(fPage->BaselinePoints(TOvAppPageUsblSignal::serAzimuth).size(), 1);
+  EXPECT_NEAR(fPage->BaselinePoints(TOvAppPageUsblSignal::serAzimuth).at(0).y(), -160.0, 1e-4);
+  EXPECT_NEAR(fPage->BaselinePoints(TOvAppPageUsblSignal::serElevation).at(0).y(), 33.3, 1e-4);
+  EXPECT_NEAR(fPage->BaselinePoints(TOvAppPageUsblSignal::serFitError).at(0).y(), 0.125, 1e-6);
 }
 
 TEST_F(OvAppPageUsblSignalTest, ZoomIsKeptAcrossReportsAndDoubleClickRestoresTheTrace) {
@@ -295,8 +296,8 @@ TEST_F(OvAppPageUsblSignalTest, ScrollingStopsAtTheTraceAndAngleLimits) {
 TEST_F(OvAppPageUsblSignalTest, BaselineChartGrowsPerReportAndTogglesAndClears) {
   for (int i = 0; i < 3; ++i) Send(Report(20, 100, 4, 8));  // more than six: six plotted
   for (int s = 0; s < 6; ++s) {
-    ASSERT_EQ(fPage->BaselineSeries(s)->count(), 3) << s;
-    EXPECT_NEAR(At(fPage->BaselineSeries(s), 2).y(), 10.125 * (s + 1), 1e-4);
+    ASSERT_EQ(fPage->BaselinePoints(s).size(), 3) << s;
+    EXPECT_NEAR(fPage->BaselinePoints(s).at(2).y(), 10.125 * (s + 1), 1e-4);
   }
   EXPECT_DOUBLE_EQ(fPage->uBaselineChart->AxisX()->min(), 0);
   EXPECT_GE(fPage->uBaselineChart->AxisX()->max(), 2);
@@ -329,7 +330,7 @@ TEST_F(OvAppPageUsblSignalTest, BaselineChartGrowsPerReportAndTogglesAndClears) 
   QTest::mouseClick(fPage->uBaselineClearBtn, Qt::LeftButton);
   for (int s = 0; s < TOvAppPageUsblSignal::serCount; ++s) {
     EXPECT_EQ(fPage->BaselineHistory(s).Count(), 0);
-    EXPECT_EQ(fPage->BaselineSeries(s)->count(), 0);
+    EXPECT_EQ(fPage->BaselinePoints(s).size(), 0);
   }
   Send(Report(20, 100));
   fPage->uBaselineChart->ZoomTo(QRectF(0, -10, 1, 20));
@@ -351,10 +352,10 @@ TEST_F(OvAppPageUsblSignalTest, HistoryIsCappedAndAHiddenPageCatchesUpWhenShown)
   EXPECT_EQ(fPage->BaselineHistory(0).Count(), TOvAppPageUsblSignal::kBaselineHistoryMax);
   EXPECT_FLOAT_EQ(fPage->BaselineHistory(0).At(0), float(5 % 360 - 180));
   EXPECT_FLOAT_EQ(fPage->BaselineHistory(0).Last(), float((reports - 1) % 360 - 180));
-  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 0);  // not drawn while hidden
+  EXPECT_EQ(fPage->BaselinePoints(0).size(), 0);  // not drawn while hidden
   fPage->show();
   const int columns = fPage->uBaselineChart->Columns();
-  const int drawn = fPage->BaselineSeries(0)->count();
+  const int drawn = fPage->BaselinePoints(0).size();
   EXPECT_GT(drawn, 0);
   EXPECT_LE(drawn, 2 * columns);
   EXPECT_EQ(fPage->fMagnitudeSeries->count(), 8);
@@ -364,19 +365,28 @@ TEST_F(OvAppPageUsblSignalTest, BaselineChartRedrawsAtMostOncePerRefreshInterval
   // A report after a quiet interval is drawn at once. The quiet interval is what is tested, so
   // the time passes on purpose; a slower machine only makes it longer.
   QTest::qWait(TOvAppPageUsblSignal::kBaselineRefreshMs + 50);
+  QElapsedTimer sinceDrawn;
+  sinceDrawn.start();
   Receive(OvUsblReportLine(Report(20, 100)));
   EXPECT_FALSE(fPage->BaselineChartPending());
-  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
-  // Reports that follow at once wait for the refresh; the trace is redrawn every time.
+  EXPECT_EQ(fPage->BaselinePoints(0).size(), 1);
+  EXPECT_EQ(fPage->fMagnitudeSeries->count(), 20);
+  // Reports that follow at once are kept: the trace waits for the page's next frame, the
+  // running chart for its refresh.
   Receive(OvUsblReportLine(Report(30, 100)));
   Receive(OvUsblReportLine(Report(40, 100)));
-  EXPECT_TRUE(fPage->BaselineChartPending());
-  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 1);
+  EXPECT_EQ(fPage->BaselinePoints(0).size(), 1);
   EXPECT_EQ(fPage->BaselineHistory(0).Count(), 3);
+  EXPECT_EQ(fPage->fMagnitudeSeries->count(), 20);
+  ASSERT_TRUE(OvWaitFrameDrawn(fPage->Frame())) << "the frame never came";
   EXPECT_EQ(fPage->fMagnitudeSeries->count(), 40);
+  if (sinceDrawn.elapsed() < TOvAppPageUsblSignal::kBaselineRefreshMs) {
+    EXPECT_TRUE(fPage->BaselineChartPending());
+    EXPECT_EQ(fPage->BaselinePoints(0).size(), 1);
+  }
   ASSERT_TRUE(OvWaitFor([&] { return !fPage->BaselineChartPending(); }))
       << "the refresh never came";
-  EXPECT_EQ(fPage->BaselineSeries(0)->count(), 3);
+  EXPECT_EQ(fPage->BaselinePoints(0).size(), 3);
 }
 
 TEST_F(OvAppPageUsblSignalTest, ClickOnTheTraceTogglesItsMarkersShownWhereSamplesSpreadOut) {

@@ -67,6 +67,11 @@ class OvFixNavTest : public OvUsblAppTest {
         },
         5000));
   }
+  // A line from the beacon, and the page once its next frame has been drawn.
+  void Receive(const std::string& line) {
+    OvUsblAppTest::Receive(line);
+    EXPECT_TRUE(OvWaitFrameDrawn(fPage->Frame()));
+  }
   QString Label() const { return fPage->uFixNavBar->uFixNavLbl->text(); }
   QString Cell(int id, int column) const { return fPage->uFixGrid->item(id - 1, column)->text(); }
 

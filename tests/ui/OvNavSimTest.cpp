@@ -12,12 +12,14 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QUdpSocket>
 #include <map>
 #include <memory>
 
+#include "UiTestUtil.h"
 #include "core/OvApp.h"
 #include "core/OvNavigator.h"
 #include "framework/KvApp.h"
@@ -100,6 +102,12 @@ TEST_F(OvNavSim, VirtualBeaconWithItsVesselFeedsTheOutputAndTheFixPage) {
   };
   ASSERT_TRUE(QTest::qWaitFor(poll, kWaitMs));
 
+  // The Fix page on screen, its table brought up to date.
+  QTabWidget* tabs = window->uTabPages;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == QStringLiteral("Fix")) tabs->setCurrentIndex(i);
+  ASSERT_TRUE(page->isVisible());
+  ASSERT_TRUE(OvWaitFrameDrawn(page->Frame()));
   for (const auto& [id, fix] : fixes) {
     SCOPED_TRACE(id);
     const TOvNavTrackPoint& point = nav->Tracks().Track(id).back();

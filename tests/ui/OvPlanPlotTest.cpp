@@ -307,6 +307,32 @@ TEST_F(OvPlanPlotRepaintTest, WindowMatchesAFullPaintAfterEveryKindOfChange) {
   }
 }
 
+// Held repaints, as the fix page holds them between its frames: nothing is painted until they
+// are released, then the window is what a full paint gives, whether the gathered pieces were
+// few, so many that the whole plot is repainted, or an edge arrow's whole-plot repaint.
+TEST_F(OvPlanPlotRepaintTest, HeldChangesPaintNothingUntilReleasedThenMatchAFullPaint) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a few moves", [&] { Move(1, QPointF(10, 20)), Move(2, QPointF(-30, 5)); }},
+      {"many moves",
+       [&] {
+         for (int i = 0; i < 90; ++i) Move(i % 3, QPointF(80 * std::sin(i), 70 * std::cos(i)));
+       }},
+      {"a dot beyond the view", [&] { Move(0, QPointF(250, -400)), Move(1, QPointF(5, 5)); }},
+  };
+  for (const auto& c : cases) {
+    Settle();
+    fPaints.Pixels = 0;
+    fPlot.HoldUpdates();
+    c.second();
+    Settle();
+    EXPECT_EQ(fPaints.Pixels, 0) << c.first;
+    fPlot.ReleaseUpdates();
+    EXPECT_FALSE(fPlot.UpdatesHeld());
+    ExpectWindowIsAFreshPaint(c.first);
+    EXPECT_GT(fPaints.Pixels, 0) << c.first;
+  }
+}
+
 }  // namespace
 
 namespace {

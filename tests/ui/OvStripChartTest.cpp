@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,13 +174,13 @@ TEST_F(OvStripChartTest, HiddenChartDrawsNothingUntilShown) {
   for (int i = 0; i < 10; ++i) Add(1, 2, 600);
   EXPECT_EQ(fChart->Count(), 600);
   EXPECT_TRUE(fChart->Stale());
-  EXPECT_EQ(fChart->Series(0)->count(), 0);
+  EXPECT_EQ(fChart->Points(0).size(), 0);
   fChart->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(fChart.get()));
   EXPECT_FALSE(fChart->Stale());
-  ASSERT_EQ(fChart->Series(0)->count(), 600);
-  EXPECT_EQ(fChart->Series(0)->at(599), QPointF(599, 1));
-  EXPECT_EQ(fChart->Series(1)->at(589), QPointF(589, 0));
+  ASSERT_EQ(fChart->Points(0).size(), 600);
+  EXPECT_EQ(fChart->Points(0).at(599), QPointF(599, 1));
+  EXPECT_EQ(fChart->Points(1).at(589), QPointF(589, 0));
   EXPECT_EQ(fChart->TimeAxis()->min(), 1);
   EXPECT_EQ(fChart->TimeAxis()->max(), 600);
 }
@@ -191,8 +192,8 @@ TEST_F(OvStripChartTest, LongHistoryIsThinnedToThePlotWidth) {
   Add(50, -50, 10000);
   const int columns = static_cast<int>(fChart->Chart()->plotArea().width());
   ASSERT_GT(columns, 100);
-  EXPECT_LE(fChart->Series(0)->count(), 2 * columns);
-  EXPECT_EQ(fChart->Series(0)->points().last(), QPointF(9999, 50));
+  EXPECT_LE(fChart->Points(0).size(), 2 * columns);
+  EXPECT_EQ(fChart->Points(0).last(), QPointF(9999, 50));
   EXPECT_EQ(fChart->History(1).Last(), -50.0f);
 }
 
@@ -255,6 +256,44 @@ TEST_F(OvStripChartTest, MouseGesturesZoomUndoAndDoubleClick) {
   QSignalSpy spy(fChart.get(), &TOvStripChart::DoubleClicked);
   QTest::mouseDClick(viewport, Qt::LeftButton, {}, top);
   EXPECT_EQ(spy.count(), 1);
+}
+
+// The chart draws its lines itself: each at its value in its series' colour, the value axis
+// growing upwards or (reversed) downwards, and nothing of a series that is switched off.
+TEST(OvStripChartDrawTest, LinesAreDrawnAtTheirValuesInTheSeriesColours) {
+  const struct {
+    bool Reverse;
+    float Value;
+  } cases[] = {{false, 90}, {false, -135}, {true, 90}, {true, -135}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Reverse << " " << c.Value);
+    TOvStripChartDef def = AttitudeDef();
+    def.ValueReverse = c.Reverse;
+    TOvStripChart chart(def);
+    chart.resize(640, 300);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.Reset(50);
+    const float values[] = {c.Value, 45};
+    for (int i = 0; i < 50; ++i) chart.Add(values, 50);
+    chart.LegendCheck(1)->setChecked(false);
+    const QImage image = chart.View()->viewport()->grab().toImage();
+    const QRectF plot = chart.Chart()->plotArea();
+    const double share = (c.Value + 180.0) / 360.0;
+    const double expected =
+        c.Reverse ? plot.top() + share * plot.height() : plot.bottom() - share * plot.height();
+    std::vector<int> red, green;
+    const int x = qRound(plot.center().x());
+    for (int y = qRound(plot.top()); y < qRound(plot.bottom()); ++y) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel == QColor(Qt::red)) red.push_back(y);
+      if (pixel == QColor(Qt::green)) green.push_back(y);
+    }
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(red.front(), expected, 2.0);
+    EXPECT_LE(red.back() - red.front(), 2);  // a line two pixels wide
+    EXPECT_TRUE(green.empty());
+  }
 }
 
 TEST_F(OvStripChartTest, LegendCheckBoxesShowAndHideTheirSeries) {

@@ -85,14 +85,14 @@ TEST_F(OvUsblPagesSimTest, BothTabsShowAndUpdateLive) {
   ASSERT_TRUE(OvWaitFor([&] {
     return usbl->fMagnitudeSeries->count() ==
                static_cast<int>(usbl->Correlation().Magnitude.size()) &&
-           usbl->BaselineSeries(0)->count() == usbl->BaselineHistory(0).Count();
+           usbl->BaselinePoints(0).size() == usbl->BaselineHistory(0).Count();
   }));
   EXPECT_EQ(usbl->fMagnitudeSeries->count(),
             static_cast<int>(usbl->Correlation().Magnitude.size()));
-  EXPECT_EQ(usbl->BaselineSeries(0)->count(), usbl->BaselineHistory(0).Count());
+  EXPECT_EQ(usbl->BaselinePoints(0).size(), usbl->BaselineHistory(0).Count());
   const int before = usbl->BaselineHistory(0).Count();
   Ping(2, 4);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return usbl->BaselineSeries(0)->count() > before; },
+  ASSERT_TRUE(QTest::qWaitFor([&] { return usbl->BaselinePoints(0).size() > before; },
                               TOvAppPageUsblSignal::kBaselineRefreshMs + kWaitMs));
   SaveScreenshot(fWindow.get(), "UsblSignalLive");
 }
