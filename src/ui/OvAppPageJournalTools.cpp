@@ -42,7 +42,8 @@ const TOvJournalType kTypes[] = {JRNL_INFO, JRNL_ERROR, JRNL_TX, JRNL_RX};
 
 bool Holds(const TOvJournalEntry& entry, const QString& text) {
   if (QString::fromStdString(entry.EntryCaption).contains(text, Qt::CaseInsensitive)) return true;
-  return std::any_of(entry.Notes.begin(), entry.Notes.end(), [&text](const std::string& note) {
+  const std::vector<std::string> notes = OvJournalNotes(entry);
+  return std::any_of(notes.begin(), notes.end(), [&text](const std::string& note) {
     return QString::fromStdString(note).contains(text, Qt::CaseInsensitive);
   });
 }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
@@ -121,6 +122,9 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
 
   for (EOvCmdId cid : kLoggedCmds)
     fCmdHandlers.On<TOvCmdMsgRx>(cid, [this](const TOvCmdMsgRx& msg) { LogCmdMsg(msg); });
+  // Field texts are made only where they are used: by the journal when an entry is looked at,
+  // by the transceiver log for the reports it writes.
+  OvApp->CmdProc()->SetRecordsFields(false);
 
   AppNotifier->Notify(OV_NOTIFY_SETTINGS_APPLY, this);
 
@@ -437,7 +441,9 @@ void TOvMainFrm::uLogStopBtnClick() {
 
 void TOvMainFrm::LogCmdMsg(const TOvCmdMsgRx& msg) {
   if (!fLog.Active()) return;
-  if (fLog.WriteLine(msg.GetCsv())) return;
+  const std::unique_ptr<TOvCmdMsgRx> full =
+      msg.RecordsFields() ? nullptr : OvApp->CmdProc()->DecodeWithFields(msg);
+  if (fLog.WriteLine((full ? *full : msg).GetCsv())) return;
   const QString reason = fLog.LastError();
   LogStop();
   KvShowError(KvFormat("The transceiver log file \"%s\" cannot be written: %s",
