@@ -173,6 +173,8 @@ TOvCmdMsgRxDecode TOvCmdMsgRx::DecodeStr(const std::string& msgStr, int maxLen) 
   fDecodeIdx = 0;
   fCsumRx = 0;
   fCsumCalc = 0;
+  fDecodeMsgStr.reserve(msgStr.size());
+  fBytes.reserve(msgStr.size() / 2);
 
   bool synced = false;
   bool haveHigh = false;

@@ -28,8 +28,10 @@ class TOvJournalModel;
 class TOvAppPageJournal : public TOvAppPage {
   Q_OBJECT
  public:
-  // The views take new rows at most once per frame; while the page is hidden, less often.
-  static constexpr int kFlushIntervalMs = 16;
+  // The views take new rows at most ten times a second (each time the grid scrolls and paints
+  // every row it shows: at the 25 Hz status stream, per report, that is most of the program's
+  // time), and while the page is hidden four times a second.
+  static constexpr int kFlushIntervalMs = 100;
   static constexpr int kHiddenFlushIntervalMs = 250;
 
   explicit TOvAppPageJournal(QWidget* parent = nullptr);

@@ -102,12 +102,14 @@ QLayout* TOvAppPageJournal::BuildBottomBar() {
   uJournalHistorySpin->setToolTip(QStringLiteral("How many entries the journal keeps"));
   OV_NEW(uJournalSaveBtn, QPushButton, QStringLiteral("Save..."));
   uJournalSaveBtn->setToolTip(QStringLiteral("Save the entries shown, with their details"));
-  OV_NEW(uJournalSaveDialog, QFileDialog, this, QStringLiteral("Save Journal"));
+  // Made in its folder: a file dialog reads its first folder at once, and the working folder
+  // may hold thousands of files.
+  OV_NEW(uJournalSaveDialog, QFileDialog, this, QStringLiteral("Save Journal"),
+         TKvApp::GetUserPath(QDir::homePath()));
   uJournalSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   uJournalSaveDialog->setNameFilters(
       {QStringLiteral("Text files (*.txt)"), QStringLiteral("Comma Separated Values (*.csv)")});
   uJournalSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
-  uJournalSaveDialog->setDirectory(TKvApp::GetUserPath(QDir::homePath()));
   TOvRecentFolders::Follow(uJournalSaveDialog, QLatin1String(kFolderKind));
   connect(uJournalSaveDialog, &QFileDialog::filterSelected, this, [this](const QString& filter) {
     uJournalSaveDialog->setDefaultSuffix(filter.contains(QStringLiteral("csv")) ? "csv" : "txt");

@@ -115,11 +115,6 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   UpdateControls();
   FormEventsEnable(true);
 
-  // The save dialog starts in the desktop folder, or the home folder where there is none.
-  const QString desktop = TKvApp::GetSpecialPath(TKvApp::kFolderDesktop);
-  uLogSaveDialog->setDirectory(!desktop.isEmpty() && QDir(desktop).exists() ? desktop
-                                                                            : QDir::homePath());
-
   for (EOvCmdId cid : kLoggedCmds)
     fCmdHandlers.On<TOvCmdMsgRx>(cid, [this](const TOvCmdMsgRx& msg) { LogCmdMsg(msg); });
   // Field texts are made only where they are used: by the journal when an entry is looked at,
@@ -229,7 +224,10 @@ void TOvMainFrm::BuildControls() {
   uStatusBar->insertWidget(0, uLinkStateLbl);
   setStatusBar(uStatusBar);
 
-  OV_NEW(uLogSaveDialog, QFileDialog, this, QStringLiteral("Save Transceiver Log"));
+  // Made in the folder it starts in (below): a file dialog reads its first folder at once, and
+  // the working folder may hold thousands of files.
+  OV_NEW(uLogSaveDialog, QFileDialog, this, QStringLiteral("Save Transceiver Log"),
+         LogSaveFolder());
   uLogSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   uLogSaveDialog->setFileMode(QFileDialog::AnyFile);
   uLogSaveDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -428,6 +426,12 @@ bool TOvMainFrm::LogStart(const QString& fileName) {
                          fileName.toStdString().c_str(), fLog.LastError().toStdString().c_str()));
   UpdateControls();
   return started;
+}
+
+QString TOvMainFrm::LogSaveFolder() {
+  // The desktop folder, or the home folder where there is none.
+  const QString desktop = TKvApp::GetSpecialPath(TKvApp::kFolderDesktop);
+  return !desktop.isEmpty() && QDir(desktop).exists() ? desktop : QDir::homePath();
 }
 
 void TOvMainFrm::LogStop() {
