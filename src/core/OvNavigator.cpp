@@ -197,7 +197,7 @@ void TOvNavigator::HandleAhrsYaw(double yaw) {
 }
 
 void TOvNavigator::HandleFix(const TOvCmdXcvrFix& fix) {
-  if (fix.SrcId < 1 || fix.SrcId > TOvNavTracks::kBeaconCount) return;
+  if (fix.SrcId < 1 || fix.SrcId > kOvBeaconCount) return;
   if (!fix.Flags.Contains(FIX_POSITION_VALID) || fix.Flags.Contains(FIX_POSITION_FLTERR)) return;
   TOvNavTrackPoint point;
   point.TimeMs = fUtc();

@@ -32,12 +32,12 @@ TOvSettings::TOvSettings(const QString& title, const QString& iniFilename)
 }
 
 bool TOvSettings::BeaconEnabled(int index) const {
-  if (index < 1 || index > kBeaconCount) return false;
+  if (index < 1 || index > kOvBeaconCount) return false;
   return fBeaconBatchEnabled[static_cast<size_t>(index - 1)];
 }
 
 void TOvSettings::SetBeaconEnabled(int index, bool value) {
-  if (index < 1 || index > kBeaconCount) return;
+  if (index < 1 || index > kOvBeaconCount) return;
   fBeaconBatchEnabled[static_cast<size_t>(index - 1)] = value;
 }
 
@@ -90,7 +90,7 @@ bool TOvSettings::DoLoad(TKvIniFile& ini) {
   fBaudForRun = false;
   fTerminalHistory = ini.ReadInteger(kSectionComms, "TerminalHistory", 100);
   fAutoReconnect = ini.ReadBool(kSectionComms, "AutoReconnect", true);
-  for (int i = 1; i <= kBeaconCount; ++i) {
+  for (int i = 1; i <= kOvBeaconCount; ++i) {
     SetBeaconEnabled(i, ini.ReadBool(kSectionAcoustic, BeaconEnabledKey(i), true));
   }
   fBeaconPingEnhanced = ini.ReadBool(kSectionAcoustic, "PingEnhanced", false);
@@ -115,7 +115,7 @@ bool TOvSettings::DoSave(TKvIniFile& ini) {
   result = StoredSerialPort().ToIniFile(ini, kSectionComms) && result;
   bool written = ini.WriteInteger(kSectionComms, "TerminalHistory", fTerminalHistory);
   written = ini.WriteBool(kSectionComms, "AutoReconnect", fAutoReconnect) && written;
-  for (int i = 1; i <= kBeaconCount; ++i) {
+  for (int i = 1; i <= kOvBeaconCount; ++i) {
     written = ini.WriteBool(kSectionAcoustic, BeaconEnabledKey(i), BeaconEnabled(i)) && written;
   }
   written = ini.WriteBool(kSectionAcoustic, "PingEnhanced", fBeaconPingEnhanced) && written;

@@ -26,7 +26,6 @@ struct TOvNavSettings {
 
 class TOvSettings : public TKvAppSettings {
  public:
-  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kAttitudeHistoryMin = 50;
   static constexpr int kAttitudeHistoryMax = 10000;
 
@@ -102,7 +101,7 @@ class TOvSettings : public TKvAppSettings {
   bool fBeaconPingEnhanced = false;
   bool fBeaconEchoEnhanced = true;
   std::string fBeaconEchoPayload;
-  std::array<bool, kBeaconCount> fBeaconBatchEnabled{};
+  std::array<bool, kOvBeaconCount> fBeaconBatchEnabled{};
   double fBeaconBatchInterval = 1.0;
   bool fBeaconBatchRepeat = true;
   bool fEngineering = false;

@@ -36,7 +36,7 @@ std::string Xml(const std::string& text) {
 }  // namespace
 
 void TOvNavTracks::Add(const TOvNavTrackPoint& point) {
-  if (point.Beacon < 1 || point.Beacon > kBeaconCount) return;
+  if (point.Beacon < 1 || point.Beacon > kOvBeaconCount) return;
   auto& track = fTracks[static_cast<size_t>(point.Beacon - 1)];
   if (track.size() >= kMaxPoints) track.pop_front();
   track.push_back(point);
@@ -48,7 +48,7 @@ void TOvNavTracks::Clear() {
 
 const std::deque<TOvNavTrackPoint>& TOvNavTracks::Track(int beaconId) const {
   static const std::deque<TOvNavTrackPoint> kNone;
-  if (beaconId < 1 || beaconId > kBeaconCount) return kNone;
+  if (beaconId < 1 || beaconId > kOvBeaconCount) return kNone;
   return fTracks[static_cast<size_t>(beaconId - 1)];
 }
 
@@ -114,7 +114,7 @@ std::string TOvNavTracks::ToGpx(const std::string& creator) const {
       "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
       "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n";
   char line[200];
-  for (int id = 1; id <= kBeaconCount; ++id) {
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
     std::string points;
     for (const TOvNavTrackPoint& p : Track(id)) {
       if (!p.GeoValid) continue;

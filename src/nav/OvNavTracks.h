@@ -11,7 +11,6 @@
 
 class TOvNavTracks {
  public:
-  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr size_t kMaxPoints = 1000;
 
   // Adds a point to its beacon's track; points of other beacons are ignored.
@@ -33,5 +32,5 @@ class TOvNavTracks {
   static std::string IsoTime(int64_t utcMs);
 
  private:
-  std::array<std::deque<TOvNavTrackPoint>, kBeaconCount> fTracks;
+  std::array<std::deque<TOvNavTrackPoint>, kOvBeaconCount> fTracks;
 };

@@ -146,7 +146,7 @@ TOvAppPageAcoustic::~TOvAppPageAcoustic() {
 void TOvAppPageAcoustic::BuildControls() {
   auto* layout = new QVBoxLayout(this);
 
-  OV_NEW(uBeaconGrid, QTableWidget, kBeaconCount, colCount, this);
+  OV_NEW(uBeaconGrid, QTableWidget, kOvBeaconCount, colCount, this);
   uBeaconGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   uBeaconGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uBeaconGrid->setFocusPolicy(Qt::NoFocus);
@@ -225,7 +225,7 @@ void TOvAppPageAcoustic::BuildControls() {
           &TOvAppPageAcoustic::uEchoTypeCmbChange);
   tools->addWidget(new QLabel(QStringLiteral("ECHO Payload"), grpTools), 3, 0);
   OV_NEW(uEchoPayloadEdit, QLineEdit, grpTools);
-  uEchoPayloadEdit->setMaxLength(kPayloadMax);
+  uEchoPayloadEdit->setMaxLength(static_cast<int>(OV_ACO_PAYLOAD_MAX));
   uEchoPayloadEdit->setPlaceholderText(QStringLiteral("Echo Data"));  // drawn in grey
   tools->addWidget(uEchoPayloadEdit, 3, 1);
   connect(uEchoPayloadEdit, &QLineEdit::textChanged, this,
@@ -355,7 +355,7 @@ void TOvAppPageAcoustic::SendMsg(TOvCmdMsgTx& msg) {
 }
 
 void TOvAppPageAcoustic::CmdMsgTxPingSend(int destId) {
-  if (destId < 1 || destId > kBeaconCount) {
+  if (destId < 1 || destId > kOvBeaconCount) {
     KvShowError(KvFormat("PING : Invalid DestId (%u)", static_cast<unsigned>(destId)));
     return;
   }
@@ -364,7 +364,7 @@ void TOvAppPageAcoustic::CmdMsgTxPingSend(int destId) {
 }
 
 void TOvAppPageAcoustic::CmdMsgTxEchoSend(int destId, const std::vector<uint8_t>& data) {
-  if (destId < 1 || destId > kBeaconCount) {
+  if (destId < 1 || destId > kOvBeaconCount) {
     KvShowError(KvFormat("ECHO : Invalid DestId (%u)", static_cast<unsigned>(destId)));
     return;
   }
@@ -374,7 +374,8 @@ void TOvAppPageAcoustic::CmdMsgTxEchoSend(int destId, const std::vector<uint8_t>
 
 void TOvAppPageAcoustic::EchoSendPayload(int destId) {
   // One byte per character (characters outside Latin-1 become "?"), at most 31.
-  const QByteArray bytes = uEchoPayloadEdit->text().toLatin1().left(kPayloadMax);
+  const QByteArray bytes =
+      uEchoPayloadEdit->text().toLatin1().left(static_cast<int>(OV_ACO_PAYLOAD_MAX));
   CmdMsgTxEchoSend(destId, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
@@ -417,8 +418,8 @@ void TOvAppPageAcoustic::BatchNext() {
   const bool repeat = settings && settings->BeaconBatchRepeat();
   int candidate = fBatchId <= 0 ? 1 : fBatchId + 1;
   bool found = false;
-  for (int i = 0; i < kBeaconCount; ++i, ++candidate) {
-    if (candidate > kBeaconCount) {
+  for (int i = 0; i < kOvBeaconCount; ++i, ++candidate) {
+    if (candidate > kOvBeaconCount) {
       if (!repeat) {
         BatchStop();
         return;
@@ -457,20 +458,20 @@ void TOvAppPageAcoustic::BatchTimerTick() {
 // ---- Rows -----------------------------------------------------------------------------------
 
 const TOvBeaconState& TOvAppPageAcoustic::BeaconState(int id) const {
-  return fBeaconState.at(static_cast<size_t>(std::clamp(id, 0, kBeaconCount)));
+  return fBeaconState.at(static_cast<size_t>(std::clamp(id, 0, kOvBeaconCount)));
 }
 
 void TOvAppPageAcoustic::BeaconEvent(int id, EOvBeaconState state, const std::string& text,
                                      const TOvCmdXcvrFix* fix, EOvCmdStatus status,
                                      EOvCmdId command) {
-  if (id < 1 || id > kBeaconCount) return;
+  if (id < 1 || id > kOvBeaconCount) return;
   fBeaconState[id].Event(fClock.NowMs(), state, text, fix, status, command);
   fBeaconActive = id;
   GridRestart();
 }
 
 void TOvAppPageAcoustic::BeaconSending(int id, const std::string& text) {
-  if (id < 1 || id > kBeaconCount) return;
+  if (id < 1 || id > kOvBeaconCount) return;
   fBeaconState[id].Sending(text);
   fBeaconActive = id;
   GridRestart();
@@ -488,7 +489,7 @@ void TOvAppPageAcoustic::GridInit() {
   QStringList headers;
   for (const TColumnDef& column : kColumns) headers << QString::fromLatin1(column.Header);
   uBeaconGrid->setColumnCount(colCount);
-  uBeaconGrid->setRowCount(kBeaconCount);
+  uBeaconGrid->setRowCount(kOvBeaconCount);
   uBeaconGrid->setHorizontalHeaderLabels(headers);
   for (int c = 0; c < colCount; ++c) {
     uBeaconGrid->setColumnWidth(c, OvColumnWidthFor(uBeaconGrid, kColumns[c].Width,
@@ -496,7 +497,7 @@ void TOvAppPageAcoustic::GridInit() {
     uBeaconGrid->horizontalHeaderItem(c)->setTextAlignment(
         kColumns[c].Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
   }
-  for (int r = 0; r < kBeaconCount; ++r) {
+  for (int r = 0; r < kOvBeaconCount; ++r) {
     uBeaconGrid->setRowHeight(r, kRowHeight);
     for (int c = 0; c < colCount; ++c) {
       auto* item = new QTableWidgetItem;
@@ -509,7 +510,7 @@ void TOvAppPageAcoustic::GridInit() {
 }
 
 void TOvAppPageAcoustic::GridRefresh() {
-  for (int row = 1; row <= kBeaconCount; ++row) GridRefreshRow(row);
+  for (int row = 1; row <= kOvBeaconCount; ++row) GridRefreshRow(row);
 }
 
 void TOvAppPageAcoustic::GridRowWidgets(int row, bool local) {
@@ -552,7 +553,7 @@ void TOvAppPageAcoustic::GridRowWidgets(int row, bool local) {
 }
 
 void TOvAppPageAcoustic::GridRefreshRow(int row) {
-  if (row < 1 || row > kBeaconCount) return;
+  if (row < 1 || row > kOvBeaconCount) return;
   TOvBeaconState& state = fBeaconState[row];
   state.Refresh(fClock.NowMs());
   if (row == fBeaconActive && state.Age / 1000 > kActiveSeconds) fBeaconActive = -1;
@@ -621,13 +622,13 @@ void TOvAppPageAcoustic::uBatchDisableAllBtnClick() {
 
 void TOvAppPageAcoustic::SetAllEnabled(bool value) {
   if (TOvSettings* settings = Settings())
-    for (int id = 1; id <= kBeaconCount; ++id) settings->SetBeaconEnabled(id, value);
+    for (int id = 1; id <= kOvBeaconCount; ++id) settings->SetBeaconEnabled(id, value);
   GridRefresh();
 }
 
 void TOvAppPageAcoustic::uBeaconGridDblClick(int row, int /*column*/) {
   const int id = row + 1;
-  if (id < 1 || id > kBeaconCount) return;
+  if (id < 1 || id > kOvBeaconCount) return;
   fBeaconState[id].Clear();
   fBeaconActive = -1;
   GridRefresh();

@@ -40,8 +40,6 @@ class TOvSettings;
 class TOvAppPageAcoustic : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kBeaconCount = kOvBeaconCount;
-  static constexpr int kPayloadMax = 31;
   static constexpr int kGridIntervalMs = 250;
   // How long a row stays highlighted after its last recorded event (while the age in whole
   // seconds is not above this).
@@ -169,5 +167,5 @@ class TOvAppPageAcoustic : public TOvAppPage {
   TOvBeaconBatchMode fBatchMode = BATCH_NONE;
   int32_t fBatchId = 1;
   int32_t fBeaconActive = -1;
-  std::array<TOvBeaconState, kBeaconCount + 1> fBeaconState;  // index 0 unused
+  std::array<TOvBeaconState, kOvBeaconCount + 1> fBeaconState;  // index 0 unused
 };

@@ -61,6 +61,14 @@ QComboBox* BeaconCombo(const char* name, const char* first, const char* format, 
   return combo;
 }
 
+// A box's grid, opened by an explanation and a bold heading across it (named as the layout
+// checks and the tests find them).
+QGridLayout* ExplainedBox(QGroupBox* box, const char* explanation, const char* explanationName,
+                          const char* heading, const char* headingName) {
+  return OvBoxGrid(box, {OvNamed(OvWrapLabel(QString::fromUtf8(explanation)), explanationName),
+                         OvNamed(OvBoldLabel(QString::fromUtf8(heading)), headingName)});
+}
+
 }  // namespace
 
 TOvAppPageDAT::TOvAppPageDAT(QWidget* parent) : TOvAppPage(parent) {
@@ -85,12 +93,12 @@ void TOvAppPageDAT::BuildControls() {
 
   // Master Beacon.
   OV_NEW(grpMaster, QGroupBox, QStringLiteral("Master Beacon"), this);
-  Label1 = OvNamed(OvWrapLabel("A MASTER beacon controls the DAT link, issuing SEND commands to "
-                               "transmit its own data, and received queued data back from the "
-                               "SLAVE beacon."),
-                   "Label1");
-  Label6 = OvNamed(OvBoldLabel("Send..."), "Label6");
-  QGridLayout* master = OvBoxGrid(grpMaster, {Label1, Label6});
+  QGridLayout* master =
+      ExplainedBox(grpMaster,
+                   "A MASTER beacon controls the DAT link, issuing SEND commands to "
+                   "transmit its own data, and received queued data back from the "
+                   "SLAVE beacon.",
+                   "Label1", "Send...", "Label6");
   uSendDestIdCmb = BeaconCombo("uSendDestIdCmb", "All Beacons", "To Beacon %d", 1, grpMaster);
   OvAddRow(master, "Dest Beacon", uSendDestIdCmb, kCaptionWidth);
   OV_NEW(uSendMsgTypeCmb, QComboBox, grpMaster);
@@ -98,7 +106,7 @@ void TOvAppPageDAT::BuildControls() {
   uSendMsgTypeCmb->setCurrentIndex(2);
   OvAddRow(master, "Msg Type", uSendMsgTypeCmb, kCaptionWidth);
   OV_NEW(uSendDataEdit, QLineEdit, grpMaster);
-  uSendDataEdit->setMaxLength(kDataMax);
+  uSendDataEdit->setMaxLength(static_cast<int>(OV_ACO_PAYLOAD_MAX));
   OvAddRow(master, "Data", uSendDataEdit, kCaptionWidth);
   OV_NEW(uSendBtn, QPushButton, QStringLiteral("Send"));
   uSendBtn->setCheckable(true);
@@ -114,15 +122,14 @@ void TOvAppPageDAT::BuildControls() {
 
   // Slave Beacon.
   OV_NEW(grpSlave, QGroupBox, QStringLiteral("Slave Beacon"), this);
-  Label5 = OvNamed(OvWrapLabel("A SLAVE beacon usually sits at the remote end of the link and "
-                               "queues up data ready for interrogation by the MASTER beacon."),
-                   "Label5");
-  Label11 = OvNamed(OvBoldLabel("Queue..."), "Label11");
-  QGridLayout* slave = OvBoxGrid(grpSlave, {Label5, Label11});
+  QGridLayout* slave = ExplainedBox(grpSlave,
+                                    "A SLAVE beacon usually sits at the remote end of the link and "
+                                    "queues up data ready for interrogation by the MASTER beacon.",
+                                    "Label5", "Queue...", "Label11");
   uQueueDestIdCmb = BeaconCombo("uQueueDestIdCmb", "Any Beacon", "For Beacon %d", 0, grpSlave);
   OvAddRow(slave, "Dest Beacon", uQueueDestIdCmb, kCaptionWidth);
   OV_NEW(uQueueDataEdit, QLineEdit, grpSlave);
-  uQueueDataEdit->setMaxLength(kDataMax);
+  uQueueDataEdit->setMaxLength(static_cast<int>(OV_ACO_PAYLOAD_MAX));
   OvAddRow(slave, "Data", uQueueDataEdit, kCaptionWidth);
   OV_NEW(uQueueSetBtn, QPushButton, QStringLiteral("Set Queue Contents"));
   OV_NEW(uQueueClrBtn, QPushButton, QStringLiteral("Clear Queue Contents"));
@@ -132,11 +139,11 @@ void TOvAppPageDAT::BuildControls() {
 
   // Receiver.
   OV_NEW(grpReceiver, QGroupBox, QStringLiteral("Receiver"), this);
-  Label10 = OvNamed(OvWrapLabel("Regardless of MASTER or SLAVE function for a DAT transfer, the "
-                                "received data is shown below..."),
-                    "Label10");
-  Label18 = OvNamed(OvBoldLabel("Receive..."), "Label18");
-  QGridLayout* receiver = OvBoxGrid(grpReceiver, {Label10, Label18});
+  QGridLayout* receiver =
+      ExplainedBox(grpReceiver,
+                   "Regardless of MASTER or SLAVE function for a DAT transfer, the "
+                   "received data is shown below...",
+                   "Label10", "Receive...", "Label18");
   OV_NEW(uReceiveAckChk, QCheckBox, grpReceiver);
   uReceiveAckChk->setEnabled(false);
   OvAddRow(receiver, "ACK Flag", uReceiveAckChk, kCaptionWidth);

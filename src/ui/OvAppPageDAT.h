@@ -29,48 +29,44 @@ class TOvCmdMsgRxDatSend;
 class TOvAppPageDAT : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kDataMax = 31;
-
   explicit TOvAppPageDAT(QWidget* parent = nullptr);
   ~TOvAppPageDAT() override;
 
-  // Commands, each one message through the application object's processor.
-  void CmdMsgTxDatSend();
-  void CmdMsgTxDatQueueSet();
-  void CmdMsgTxDatQueueClr();
-  void CmdMsgTxDatQueueStatus();
+  // Controls, named as their objectName, and what each box sends: one message through the
+  // application object's processor per command.
 
-  // The destination and the message type CmdMsgTxDatSend uses for the current selections.
-  uint8_t SendDestId() const;
-  EOvCmdAcoMsgType SendMsgType() const;
-  // Repeated sending is running.
-  bool SendBusy() const { return fSendBusy; }
-
-  // Controls, named as their objectName.
+  // Master Beacon: the page's own data sent to a beacon, once or repeated.
   QGroupBox* grpMaster = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label6 = nullptr;
   QComboBox* uSendDestIdCmb = nullptr;
   QComboBox* uSendMsgTypeCmb = nullptr;
   QLineEdit* uSendDataEdit = nullptr;
   QPushButton* uSendBtn = nullptr;
   QCheckBox* uSendRepeatChk = nullptr;
   QDoubleSpinBox* uSendRepeatInterval = nullptr;
+  QTimer* uSendTmr = nullptr;
+  void CmdMsgTxDatSend();
+  // The destination and the message type CmdMsgTxDatSend uses for the current selections.
+  uint8_t SendDestId() const;
+  EOvCmdAcoMsgType SendMsgType() const;
+  // Repeated sending is running.
+  bool SendBusy() const { return fSendBusy; }
+
+  // Slave Beacon: the data the beacon keeps queued for a master to fetch.
   QGroupBox* grpSlave = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label11 = nullptr;
   QComboBox* uQueueDestIdCmb = nullptr;
   QLineEdit* uQueueDataEdit = nullptr;
   QPushButton* uQueueSetBtn = nullptr;
   QPushButton* uQueueClrBtn = nullptr;
   QPushButton* uQueueStatusBtn = nullptr;
+  void CmdMsgTxDatQueueSet();
+  void CmdMsgTxDatQueueClr();
+  void CmdMsgTxDatQueueStatus();
+
+  // Receiver: the last data received, shown only.
   QGroupBox* grpReceiver = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label18 = nullptr;
   QCheckBox* uReceiveAckChk = nullptr;
   QLineEdit* uReceiveDataEdit = nullptr;
   QLabel* uReceiveDataLenLbl = nullptr;
-  QTimer* uSendTmr = nullptr;
 
  protected:
   void DoFormCreate() override;

@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr int kBaudListCount = 7;
+// The rates the lists offer: 4800 to 115200 baud.
+constexpr int kBaudListFirst = BAUD_4800;
+constexpr int kBaudListCount = BAUD_115200 - BAUD_4800 + 1;
 const char* const kModeTexts[] = {"Manual",     "Auto - 1Hz",  "Auto - 2.5Hz",
                                   "Auto - 5Hz", "Auto - 10Hz", "Auto - 25Hz"};
 
@@ -79,7 +81,7 @@ void TOvAppPageSettings::DoFormCreate() {
   fSettingsChanged = false;
   uSettingsTabs->setCurrentIndex(0);
   for (int i = 0; i < kBaudListCount; ++i)
-    uComMainBaudCbo->addItem(OvSettingsBaudText(kBaudFirstCode + i), kBaudFirstCode + i);
+    uComMainBaudCbo->addItem(OvSettingsBaudText(kBaudListFirst + i), kBaudListFirst + i);
   for (int i = 0; i < uComMainBaudCbo->count(); ++i)
     uComAuxBaudCbo->addItem(uComMainBaudCbo->itemText(i), uComMainBaudCbo->itemData(i));
 }
@@ -269,23 +271,4 @@ void TOvAppPageSettings::SendCalAction(EOvCmdCalAction action, bool save) {
   if (!FormEventsEnabled() || !OvApp) return;
   OvApp->CmdMsgTxCalAction(action);
   if (save) OvApp->CmdMsgTxSettingsSave();
-}
-
-void TOvAppPageSettings::uAhrsAccCalBtnClick() {
-  SendCalAction(CAL_ACC_CALC, true);
-}
-void TOvAppPageSettings::uAhrsAccResetBtnClick() {
-  SendCalAction(CAL_ACC_RESET, false);
-}
-void TOvAppPageSettings::uAhrsAccDefaultBtnClick() {
-  SendCalAction(CAL_ACC_DEFAULTS, true);
-}
-void TOvAppPageSettings::uAhrsMagCalcBtnClick() {
-  SendCalAction(CAL_MAG_CALC, true);
-}
-void TOvAppPageSettings::uAhrsMagResetBtnClick() {
-  SendCalAction(CAL_MAG_RESET, false);
-}
-void TOvAppPageSettings::uAhrsMagDefaultBtnClick() {
-  SendCalAction(CAL_MAG_DEFAULTS, true);
 }

@@ -46,50 +46,41 @@ class TOvAppPageSettings : public TOvAppPage {
   explicit TOvAppPageSettings(QWidget* parent = nullptr);
   ~TOvAppPageSettings() override;
 
-  static constexpr int kBaudFirstCode = 7;  // the lists start at 4800 baud
-
-  bool SettingsChanged() const { return fSettingsChanged; }
   // Converts the controls into BeaconSettings; false (record unchanged) when one does not.
   bool ControlsToSettings();
   void SettingsToControls();
-  void ShowBeaconInfo();
-  // The controls of every record field, in conversion order.
-  const TOvSettingsBindings& Bindings() const { return fBindings; }
   // The questions and file dialogs (tests answer them).
   void SetDialogs(const TOvSettingsDialogs& dialogs) { fDialogs = dialogs; }
 
+  // Controls, named as their objectName. Most come from the settings rows (Bindings); these
+  // the page makes or fills itself.
   QTabWidget* uSettingsTabs = nullptr;
+  // The beacon's identity on the Beacon tab.
   QLineEdit* uInfoHardwareEdt = nullptr;
   QLineEdit* uInfoBootEdt = nullptr;
   QLineEdit* uInfoAppEdt = nullptr;
   QLineEdit* uInfoUptimeEdt = nullptr;
+  void ShowBeaconInfo();
+  // Lists whose entries the page fills, and the beacon id box that widens for a stray value.
   QComboBox* uStatusModeCbo = nullptr;
   QComboBox* uComMainBaudCbo = nullptr;
   QComboBox* uComAuxBaudCbo = nullptr;
   QSpinBox* uXcvrBeaconIdSpn = nullptr;
+  // The controls of every record field, in conversion order.
+  const TOvSettingsBindings& Bindings() const { return fBindings; }
+  // The buttons under the tabs.
   QPushButton* uSettingsDefaultsBtn = nullptr;
   QPushButton* uSettingsLoadBtn = nullptr;
   QPushButton* uSettingsSaveBtn = nullptr;
   QPushButton* uSettingsApplyBtn = nullptr;
   QPushButton* uSettingsReadBtn = nullptr;
+  // The controls differ from what the beacon was last read or applied with.
+  bool SettingsChanged() const { return fSettingsChanged; }
+  // A value that does not convert, in red beside the buttons.
   QLabel* uSettingsErrorLbl = nullptr;
   // What the page has to say beyond a value that does not convert: the beacon read again under
   // unapplied edits, the values of a loaded file that did not fit, the fields an apply missed.
   QLabel* uSettingsNoticeLbl = nullptr;
-
- public slots:
-  void ControlChangeEvent();
-  void uSettingsReadBtnClick();
-  void uSettingsApplyBtnClick();
-  void uSettingsDefaultsBtnClick();
-  void uSettingsLoadBtnClick();
-  void uSettingsSaveBtnClick();
-  void uAhrsAccCalBtnClick();
-  void uAhrsAccResetBtnClick();
-  void uAhrsAccDefaultBtnClick();
-  void uAhrsMagCalcBtnClick();
-  void uAhrsMagResetBtnClick();
-  void uAhrsMagDefaultBtnClick();
 
  protected:
   void DoFormCreate() override;
@@ -97,6 +88,15 @@ class TOvAppPageSettings : public TOvAppPage {
   void RegisterNotifications() override;
 
  private:
+  // A control changed: the page has unapplied edits (or a value that does not convert).
+  void ControlChangeEvent();
+  // The buttons under the tabs.
+  void uSettingsReadBtnClick();
+  void uSettingsApplyBtnClick();
+  void uSettingsDefaultsBtnClick();
+  void uSettingsLoadBtnClick();
+  void uSettingsSaveBtnClick();
+
   void HandleBeaconNotify(TKvAppNotification& notification);
   // One widget per tab, each a column of groups.
   QWidget* BuildBeaconTab();
@@ -111,8 +111,9 @@ class TOvAppPageSettings : public TOvAppPage {
   // Makes the control of a table entry, connects its change to ControlChangeEvent and adds its
   // binding.
   QWidget* NewControl(const TOvSettingsCtlDef& ctl);
-  QPushButton* NewButton(const QString& name, const QString& caption, const QString& hint,
-                         void (TOvAppPageSettings::*slot)());
+  // A calibration button named `name`; a click sends the action (see SendCalAction).
+  QPushButton* CalButton(const char* name, const QString& caption, const QString& hint,
+                         EOvCmdCalAction action, bool save);
   std::vector<QWidget*> GroupButtons(EOvSettingsGroupButtons buttons);
   // A row of a form grid: caption, controls, an information icon and a note when given.
   void AddRow(QGridLayout* grid, const QString& caption, const std::vector<QWidget*>& controls,

@@ -104,14 +104,10 @@ QWidget* TOvAppPageSettings::NewControl(const TOvSettingsCtlDef& ctl) {
   return control;
 }
 
-QPushButton* TOvAppPageSettings::NewButton(const QString& name, const QString& caption,
-                                           const QString& hint,
-                                           void (TOvAppPageSettings::*slot)()) {
-  auto* button = new QPushButton(caption);
-  button->setObjectName(name);
-  if (!hint.isEmpty()) button->setToolTip(hint);
-  connect(button, &QPushButton::clicked, this, slot);
-  return button;
+QPushButton* TOvAppPageSettings::CalButton(const char* name, const QString& caption,
+                                           const QString& hint, EOvCmdCalAction action, bool save) {
+  return OvOnClick(OvNamed(new QPushButton(caption), name), hint, this,
+                   [this, action, save] { SendCalAction(action, save); });
 }
 
 void TOvAppPageSettings::AddRow(QGridLayout* grid, const QString& caption,
@@ -149,28 +145,28 @@ void TOvAppPageSettings::AddRow(QGridLayout* grid, const QString& caption,
 std::vector<QWidget*> TOvAppPageSettings::GroupButtons(EOvSettingsGroupButtons buttons) {
   switch (buttons) {
     case EOvSettingsGroupButtons::Magnetometer:
-      return {NewButton(QStringLiteral("uAhrsMagCalcBtn"), QStringLiteral("Calcualte"),
+      return {CalButton("uAhrsMagCalcBtn", QStringLiteral("Calcualte"),
                         QStringLiteral("Calculates Magnetometer calibrations values from the "
                                        "current buffer contents."),
-                        &TOvAppPageSettings::uAhrsMagCalcBtnClick),
-              NewButton(QStringLiteral("uAhrsMagResetBtn"), QStringLiteral("Reset Buffer"),
+                        CAL_MAG_CALC, true),
+              CalButton("uAhrsMagResetBtn", QStringLiteral("Reset Buffer"),
                         QStringLiteral("Clears the Magnetometer dyanmic calibration buffer "
                                        "contents."),
-                        &TOvAppPageSettings::uAhrsMagResetBtnClick),
-              NewButton(QStringLiteral("uAhrsMagDefaultBtn"), QStringLiteral("Defaults"), QString(),
-                        &TOvAppPageSettings::uAhrsMagDefaultBtnClick)};
+                        CAL_MAG_RESET, false),
+              CalButton("uAhrsMagDefaultBtn", QStringLiteral("Defaults"), QString(),
+                        CAL_MAG_DEFAULTS, true)};
     case EOvSettingsGroupButtons::Accelerometer:
-      return {NewButton(QStringLiteral("uAhrsAccCalBtn"), QStringLiteral("Calcualte"),
+      return {CalButton("uAhrsAccCalBtn", QStringLiteral("Calcualte"),
                         QStringLiteral("Calculates Accelerometer calibration values from the "
                                        "current Min/Max limits."),
-                        &TOvAppPageSettings::uAhrsAccCalBtnClick),
-              NewButton(QStringLiteral("uAhrsAccResetBtn"), QStringLiteral("Reset Limits"),
+                        CAL_ACC_CALC, true),
+              CalButton("uAhrsAccResetBtn", QStringLiteral("Reset Limits"),
                         QStringLiteral("Clears the Accelerometer Min/Max limits back to zero."),
-                        &TOvAppPageSettings::uAhrsAccResetBtnClick),
-              NewButton(QStringLiteral("uAhrsAccDefaultBtn"), QStringLiteral("Defaults"),
+                        CAL_ACC_RESET, false),
+              CalButton("uAhrsAccDefaultBtn", QStringLiteral("Defaults"),
                         QStringLiteral("Sets the Accelerometer calibration values back to their "
                                        "defaults."),
-                        &TOvAppPageSettings::uAhrsAccDefaultBtnClick)};
+                        CAL_ACC_DEFAULTS, true)};
     case EOvSettingsGroupButtons::None:
       break;
   }
@@ -245,17 +241,16 @@ QWidget* TOvAppPageSettings::BuildButtons() {
   auto* bar = new QWidget();
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
-  uSettingsDefaultsBtn =
-      NewButton(QStringLiteral("uSettingsDefaultsBtn"), QStringLiteral("Defaults"), QString(),
-                &TOvAppPageSettings::uSettingsDefaultsBtnClick);
-  uSettingsLoadBtn = NewButton(QStringLiteral("uSettingsLoadBtn"), QStringLiteral("Load"),
-                               QString(), &TOvAppPageSettings::uSettingsLoadBtnClick);
-  uSettingsSaveBtn = NewButton(QStringLiteral("uSettingsSaveBtn"), QStringLiteral("Save"),
-                               QString(), &TOvAppPageSettings::uSettingsSaveBtnClick);
-  uSettingsApplyBtn = NewButton(QStringLiteral("uSettingsApplyBtn"), QStringLiteral("Apply"),
-                                QString(), &TOvAppPageSettings::uSettingsApplyBtnClick);
-  uSettingsReadBtn = NewButton(QStringLiteral("uSettingsReadBtn"), QStringLiteral("Read"),
-                               QString(), &TOvAppPageSettings::uSettingsReadBtnClick);
+  connect(OV_NEW(uSettingsDefaultsBtn, QPushButton, QStringLiteral("Defaults")),
+          &QPushButton::clicked, this, &TOvAppPageSettings::uSettingsDefaultsBtnClick);
+  connect(OV_NEW(uSettingsLoadBtn, QPushButton, QStringLiteral("Load")), &QPushButton::clicked,
+          this, &TOvAppPageSettings::uSettingsLoadBtnClick);
+  connect(OV_NEW(uSettingsSaveBtn, QPushButton, QStringLiteral("Save")), &QPushButton::clicked,
+          this, &TOvAppPageSettings::uSettingsSaveBtnClick);
+  connect(OV_NEW(uSettingsApplyBtn, QPushButton, QStringLiteral("Apply")), &QPushButton::clicked,
+          this, &TOvAppPageSettings::uSettingsApplyBtnClick);
+  connect(OV_NEW(uSettingsReadBtn, QPushButton, QStringLiteral("Read")), &QPushButton::clicked,
+          this, &TOvAppPageSettings::uSettingsReadBtnClick);
   OV_NEW(uSettingsErrorLbl, QLabel);
   uSettingsErrorLbl->setStyleSheet(QStringLiteral("color: #b00000;"));
   row->addWidget(uSettingsDefaultsBtn);

@@ -38,18 +38,15 @@ const char* const kGroupNames[6] = {"uEnvGrp",    "uAttitudeGrp", "uMagCalGrp",
                                     "uAccCalGrp", "uRawGrp",      "uCompGrp"};
 const char* const kAxisPrefixes[3] = {"X ", "Y ", "Z "};
 
-TOvStatusValueEdit* NewField(QWidget* parent, const QString& name, int decimals,
-                             const QString& prefix, const QString& suffix) {
-  auto* edit = new TOvStatusValueEdit(decimals, prefix, suffix, parent);
-  edit->setObjectName(name);
+// A value field as every field of the page is: a readable width, focus only by a click.
+TOvStatusValueEdit* Field(TOvStatusValueEdit* edit) {
   edit->setMinimumWidth(kFieldWidth);
   edit->setFocusPolicy(Qt::ClickFocus);
   return edit;
 }
 
-QProgressBar* NewBar(QWidget* parent, const QString& name) {
-  auto* bar = new QProgressBar(parent);
-  bar->setObjectName(name);
+// A percentage bar, empty until the first report.
+QProgressBar* PercentBar(QProgressBar* bar) {
   bar->setRange(0, 100);
   bar->setValue(0);
   return bar;
@@ -76,8 +73,9 @@ void AddVectorRow(QWidget* parent, QGridLayout* grid, int row, const QString& ca
   grid->addWidget(new QLabel(caption, parent), row, 0);
   const char* axes[3] = {"X", "Y", "Z"};
   for (int i = 0; i < 3; ++i) {
-    edits[static_cast<size_t>(i)] = NewField(parent, name + QLatin1String(axes[i]) + "Edt",
-                                             decimals, QLatin1String(kAxisPrefixes[i]), QString());
+    edits[static_cast<size_t>(i)] = Field(OvNamed(
+        new TOvStatusValueEdit(decimals, QLatin1String(kAxisPrefixes[i]), QString(), parent),
+        (name + QLatin1String(axes[i]) + "Edt").toLatin1().constData()));
     grid->addWidget(edits[static_cast<size_t>(i)], row, i + 1);
   }
 }
@@ -137,13 +135,9 @@ TOvAppPageStatus::TOvAppPageStatus(QWidget* parent) : TOvAppPage(parent) {
   layout->addLayout(bar);
 }
 
-QPushButton* TOvAppPageStatus::AddButton(const char* name, const QString& caption,
-                                         const QString& hint, void (TOvAppPageStatus::*slot)()) {
-  auto* button = new QPushButton(caption);
-  button->setObjectName(QLatin1String(name));
-  button->setToolTip(hint);
-  connect(button, &QPushButton::clicked, this, slot);
-  return button;
+QPushButton* TOvAppPageStatus::CalButton(QPushButton* button, const QString& hint,
+                                         EOvCmdCalAction action, bool store) {
+  return OvOnClick(button, hint, this, [this, action, store] { SendCalAction(action, store); });
 }
 
 void TOvAppPageStatus::BuildEnvironment() {
@@ -151,34 +145,34 @@ void TOvAppPageStatus::BuildEnvironment() {
   auto* grid = new QGridLayout();
   struct TRow {
     const char* Caption;
-    const char* Name;
     int Decimals;
     const char* Suffix;
+    const char* Name;  // the member's name, which is also the control's object name
     TOvStatusValueEdit* TOvAppPageStatus::*Edit;
   };
+#define OV_STATUS_EDIT(member) #member, &TOvAppPageStatus::member
   static const TRow rows[] = {
-      {"Supply Voltage", "uEnvSupplyEdt", 2, " V", &TOvAppPageStatus::uEnvSupplyEdt},
-      {"Temperature", "uEnvTempEdt", 1, " °C", &TOvAppPageStatus::uEnvTempEdt},
-      {"Pressure", "uEnvPresEdt", 3, " Bar", &TOvAppPageStatus::uEnvPresEdt},
-      {"Depth", "uEnvDepthEdt", 1, " m", &TOvAppPageStatus::uEnvDepthEdt},
-      {"Velocity Of Sound", "uEnvVosEdt", 1, " m/s", &TOvAppPageStatus::uEnvVosEdt},
+      {"Supply Voltage", 2, " V", OV_STATUS_EDIT(uEnvSupplyEdt)},
+      {"Temperature", 1, " °C", OV_STATUS_EDIT(uEnvTempEdt)},
+      {"Pressure", 3, " Bar", OV_STATUS_EDIT(uEnvPresEdt)},
+      {"Depth", 1, " m", OV_STATUS_EDIT(uEnvDepthEdt)},
+      {"Velocity Of Sound", 1, " m/s", OV_STATUS_EDIT(uEnvVosEdt)},
   };
+#undef OV_STATUS_EDIT
   int row = 0;
   for (const TRow& r : rows) {
     grid->addWidget(new QLabel(QString::fromUtf8(r.Caption), group), row, 0);
-    this->*r.Edit =
-        NewField(group, QLatin1String(r.Name), r.Decimals, QString(), QString::fromUtf8(r.Suffix));
+    this->*r.Edit = Field(OvNamed(
+        new TOvStatusValueEdit(r.Decimals, QString(), QString::fromUtf8(r.Suffix), group), r.Name));
     grid->addWidget(this->*r.Edit, row++, 1);
   }
-  uEnvPresResetBtn = AddButton(
-      "uEnvPresResetBtn", QStringLiteral("Reset Pressure"),
-      QStringLiteral("Resets any zeroing applied to the depth reading, so 0m is at a nominal 1bar "
-                     "atemospheric pressure."),
-      &TOvAppPageStatus::uEnvPresResetBtnClick);
-  uEnvPresZeroBtn =
-      AddButton("uEnvPresZeroBtn", QStringLiteral("Zero Pressure"),
-                QStringLiteral("Zeroes the depth reading to the current environmental pressure."),
-                &TOvAppPageStatus::uEnvPresZeroBtnClick);
+  CalButton(OV_NEW(uEnvPresResetBtn, QPushButton, QStringLiteral("Reset Pressure")),
+            QStringLiteral("Resets any zeroing applied to the depth reading, so 0m is at a "
+                           "nominal 1bar atemospheric pressure."),
+            CAL_PRES_OFFSET_RESET, true);
+  CalButton(OV_NEW(uEnvPresZeroBtn, QPushButton, QStringLiteral("Zero Pressure")),
+            QStringLiteral("Zeroes the depth reading to the current environmental pressure."),
+            CAL_PRES_OFFSET_CALC, true);
   grid->addWidget(OvWidgetRow({uEnvPresResetBtn, uEnvPresZeroBtn}), row++, 0, 1, 2);
   grid->setRowStretch(row, 1);
 
@@ -202,12 +196,10 @@ void TOvAppPageStatus::BuildAttitude() {
   QGroupBox* group = uGroups[STATUS_FIELD_ATTITUDE];
   auto* row = new QHBoxLayout();
   row->addWidget(new QLabel(QStringLiteral("Attitude"), group));
-  uAttYawEdt =
-      NewField(group, QStringLiteral("uAttYawEdt"), 1, QString(), QString::fromUtf8(" ° Yaw"));
-  uAttPitchEdt =
-      NewField(group, QStringLiteral("uAttPitchEdt"), 1, QString(), QString::fromUtf8(" ° Pitch"));
-  uAttRollEdt =
-      NewField(group, QStringLiteral("uAttRollEdt"), 1, QString(), QString::fromUtf8(" ° Roll"));
+  Field(OV_NEW(uAttYawEdt, TOvStatusValueEdit, 1, QString(), QString::fromUtf8(" ° Yaw"), group));
+  Field(
+      OV_NEW(uAttPitchEdt, TOvStatusValueEdit, 1, QString(), QString::fromUtf8(" ° Pitch"), group));
+  Field(OV_NEW(uAttRollEdt, TOvStatusValueEdit, 1, QString(), QString::fromUtf8(" ° Roll"), group));
   for (QWidget* w : {uAttYawEdt, uAttPitchEdt, uAttRollEdt}) row->addWidget(w);
   row->addStretch(1);
 
@@ -239,28 +231,26 @@ void TOvAppPageStatus::BuildMagCal() {
   uMagCalValidChk->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(uMagCalValidChk, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Buffer Level"), group), 1, 0);
-  uMagCalBufEdt = NewField(group, QStringLiteral("uMagCalBufEdt"), 0, QString(), " %");
-  uMagCalBufBar = NewBar(group, QStringLiteral("uMagCalBufBar"));
+  Field(OV_NEW(uMagCalBufEdt, TOvStatusValueEdit, 0, QString(), QStringLiteral(" %"), group));
+  PercentBar(OV_NEW(uMagCalBufBar, QProgressBar, group));
   grid->addWidget(uMagCalBufEdt, 1, 1);
   grid->addWidget(uMagCalBufBar, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Calibration Age"), group), 2, 0);
-  uMagCalAgeEdt = NewField(group, QStringLiteral("uMagCalAgeEdt"), 0, QString(), " seconds");
+  Field(OV_NEW(uMagCalAgeEdt, TOvStatusValueEdit, 0, QString(), QStringLiteral(" seconds"), group));
   grid->addWidget(uMagCalAgeEdt, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("Calibration Fit (Quality)"), group), 3, 0);
-  uMagCalFitEdt = NewField(group, QStringLiteral("uMagCalFitEdt"), 0, QString(), " %");
-  uMagCalFitBar = NewBar(group, QStringLiteral("uMagCalFitBar"));
+  Field(OV_NEW(uMagCalFitEdt, TOvStatusValueEdit, 0, QString(), QStringLiteral(" %"), group));
+  PercentBar(OV_NEW(uMagCalFitBar, QProgressBar, group));
   grid->addWidget(uMagCalFitEdt, 3, 1);
   grid->addWidget(uMagCalFitBar, 3, 2);
 
-  uMagCalCalcBtn = AddButton(
-      "uMagCalCalcBtn", QStringLiteral("Calcualte"),
-      QStringLiteral(
-          "Calculates Magnetometer calibrations values from the current buffer contents."),
-      &TOvAppPageStatus::uMagCalCalcBtnClick);
-  uMagCalResetBtn =
-      AddButton("uMagCalResetBtn", QStringLiteral("Reset Buffer"),
-                QStringLiteral("Clears the Magnetometer dyanmic calibration buffer contents."),
-                &TOvAppPageStatus::uMagCalResetBtnClick);
+  CalButton(OV_NEW(uMagCalCalcBtn, QPushButton, QStringLiteral("Calcualte")),
+            QStringLiteral(
+                "Calculates Magnetometer calibrations values from the current buffer contents."),
+            CAL_MAG_CALC, true);
+  CalButton(OV_NEW(uMagCalResetBtn, QPushButton, QStringLiteral("Reset Buffer")),
+            QStringLiteral("Clears the Magnetometer dyanmic calibration buffer contents."),
+            CAL_MAG_RESET, false);
   grid->addWidget(OvWidgetRow({uMagCalCalcBtn, uMagCalResetBtn}), 4, 0, 1, 3);
   grid->setColumnStretch(3, 1);
 }
@@ -272,14 +262,13 @@ void TOvAppPageStatus::BuildAccCal() {
                uAccLimMinEdt);
   AddVectorRow(group, grid, 1, QStringLiteral("Max (For +1G)"), QStringLiteral("uAccLimMax"), 0,
                uAccLimMaxEdt);
-  uAccCalBtn =
-      AddButton("uAccCalBtn", QStringLiteral("Calcualte"),
-                QStringLiteral(
-                    "Calculates Accelerometer calibration values from the current Min/Max limits."),
-                &TOvAppPageStatus::uAccCalBtnClick);
-  uAccResetBtn = AddButton("uAccResetBtn", QStringLiteral("Reset Limits"),
-                           QStringLiteral("Clears the Accelerometer Min/Max limits back to zero."),
-                           &TOvAppPageStatus::uAccResetBtnClick);
+  CalButton(OV_NEW(uAccCalBtn, QPushButton, QStringLiteral("Calcualte")),
+            QStringLiteral(
+                "Calculates Accelerometer calibration values from the current Min/Max limits."),
+            CAL_ACC_CALC, true);
+  CalButton(OV_NEW(uAccResetBtn, QPushButton, QStringLiteral("Reset Limits")),
+            QStringLiteral("Clears the Accelerometer Min/Max limits back to zero."), CAL_ACC_RESET,
+            false);
   auto* buttons = new QHBoxLayout();
   buttons->addWidget(uAccCalBtn);
   buttons->addWidget(uAccResetBtn);
@@ -440,22 +429,4 @@ void TOvAppPageStatus::SendCalAction(EOvCmdCalAction action, bool store) {
 
 void TOvAppPageStatus::uUpdateBtnClick() {
   if (FormEventsEnabled() && OvApp) OvApp->CmdMsgTxAhrsState();
-}
-void TOvAppPageStatus::uMagCalCalcBtnClick() {
-  SendCalAction(CAL_MAG_CALC, true);
-}
-void TOvAppPageStatus::uMagCalResetBtnClick() {
-  SendCalAction(CAL_MAG_RESET, false);
-}
-void TOvAppPageStatus::uAccCalBtnClick() {
-  SendCalAction(CAL_ACC_CALC, true);
-}
-void TOvAppPageStatus::uAccResetBtnClick() {
-  SendCalAction(CAL_ACC_RESET, false);
-}
-void TOvAppPageStatus::uEnvPresZeroBtnClick() {
-  SendCalAction(CAL_PRES_OFFSET_CALC, true);
-}
-void TOvAppPageStatus::uEnvPresResetBtnClick() {
-  SendCalAction(CAL_PRES_OFFSET_RESET, true);
 }

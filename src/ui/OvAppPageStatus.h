@@ -88,12 +88,6 @@ class TOvAppPageStatus : public TOvAppPage {
 
  public slots:
   void uUpdateBtnClick();
-  void uMagCalCalcBtnClick();
-  void uMagCalResetBtnClick();
-  void uAccCalBtnClick();
-  void uAccResetBtnClick();
-  void uEnvPresZeroBtnClick();
-  void uEnvPresResetBtnClick();
 
  protected:
   void DoFormCreate() override;
@@ -107,8 +101,9 @@ class TOvAppPageStatus : public TOvAppPage {
   void BuildAccCal();
   void BuildSensors(int group, const QString& caption, TVectorEdits& acc, TVectorEdits& mag,
                     TVectorEdits& gyro, int decimals);
-  QPushButton* AddButton(const char* name, const QString& caption, const QString& hint,
-                         void (TOvAppPageStatus::*slot)());
+  // Gives a calibration button its hint; a click sends the action (see SendCalAction).
+  QPushButton* CalButton(QPushButton* button, const QString& hint, EOvCmdCalAction action,
+                         bool store);
   // A calibration action, followed when `store` by SETTINGS_SAVE, SYS_INFO and SETTINGS_GET.
   void SendCalAction(EOvCmdCalAction action, bool store);
   void HandleBeaconSettings(TKvAppNotification& notification);

@@ -27,14 +27,20 @@
 
 namespace {
 
+// The plan view's half-width before the first fit, in metres.
+constexpr double kRangeInitial = 100.0;
+// The table's column width and the least height it keeps beside the plan view.
+constexpr int kGridColumnWidth = 80;
+constexpr int kGridMinHeight = 75;
+
 const char* const kGestureHint =
     "Drag down-right: zoom in · drag up-left: back · right-drag: pan · "
     "wheel: zoom at cursor · Home: fit · double-click: clear";
 
 // One colour per beacon identifier 1 to 15.
-constexpr QRgb kBeaconColors[TOvAppPageUsblFix::kBeaconCount] = {
-    0x884400, 0xFF0000, 0xFF8800, 0xFFFF00, 0x88FF00, 0x00FF00, 0x00FF88, 0x00FFFF,
-    0x0088FF, 0x0000FF, 0x8800FF, 0xFF00FF, 0xFF0088, 0x888888, 0x444444};
+constexpr QRgb kBeaconColors[kOvBeaconCount] = {0x884400, 0xFF0000, 0xFF8800, 0xFFFF00, 0x88FF00,
+                                                0x00FF00, 0x00FF88, 0x00FFFF, 0x0088FF, 0x0000FF,
+                                                0x8800FF, 0xFF00FF, 0xFF0088, 0x888888, 0x444444};
 
 // A fix column of the table: its header, the format of its value and the flag the value
 // needs ("N/A" without it).
@@ -183,10 +189,10 @@ void TOvAppPageUsblFix::DoFormCreate() {
     uFixNavBar->SetNavigator(OvApp->Navigator());
     connect(OvApp->Navigator(), &TOvNavigator::FixLocated, this, &TOvAppPageUsblFix::FixLocated);
   }
-  for (int i = 0; i < kBeaconCount; ++i) fBeaconColor[static_cast<size_t>(i)] = kBeaconColors[i];
+  for (int i = 0; i < kOvBeaconCount; ++i) fBeaconColor[static_cast<size_t>(i)] = kBeaconColors[i];
   uFixPlot->SetAxisTitles(QStringLiteral("Easting (X)"), QStringLiteral("Northing (Y)"));
   uFixPlot->SetRange(-kRangeInitial, kRangeInitial, -kRangeInitial, kRangeInitial);
-  for (int id = 1; id <= kBeaconCount; ++id) {
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
     const QColor color = BeaconColor(id);
     const size_t i = static_cast<size_t>(id - 1);
     fBeaconTrack[i] = uFixPlot->AddSeries(EOvPlanPlotKind::Line, QStringLiteral("Track %1").arg(id),
@@ -217,7 +223,7 @@ void TOvAppPageUsblFix::DoFormUpdate() {
   // A beacon that is no longer the local one is not at the origin any more.
   if (fLocalId != local && ValidId(fLocalId)) FixClear(fLocalId);
   fLocalId = local;
-  for (int id = 1; id <= kBeaconCount; ++id) {
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
     if (id == local) {
       LocalBeaconReset(id);
     } else {
@@ -235,7 +241,7 @@ void TOvAppPageUsblFix::showEvent(QShowEvent* event) {
 void TOvAppPageUsblFix::BeaconVisibilityUpdate() {
   TOvFormEventsBlock block(*this);
   const int local = LocalBeaconId();
-  for (int id = 1; id <= kBeaconCount; ++id) {
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
     if (id != local) VisibilityFromSettings(id);
   }
 }
@@ -279,7 +285,7 @@ void TOvAppPageUsblFix::FixClear(int beaconId) {
 }
 
 void TOvAppPageUsblFix::FixClearAll() {
-  for (int id = 1; id <= kBeaconCount; ++id) FixClear(id);
+  for (int id = 1; id <= kOvBeaconCount; ++id) FixClear(id);
   const int local = LocalBeaconId();
   if (ValidId(local)) {
     uFixPlot->SetSeriesVisible(BeaconDot(local), true);
@@ -304,7 +310,7 @@ void TOvAppPageUsblFix::HandleXcvrFix(const TOvCmdMsgRxXcvrFix& msg) {
 void TOvAppPageUsblFix::FixGridInit() {
   uFixGrid->clear();
   uFixGrid->setColumnCount(colCount);
-  uFixGrid->setRowCount(kBeaconCount);
+  uFixGrid->setRowCount(kOvBeaconCount);
   QStringList headers;
   for (int c = 0; c < colCount; ++c) headers << QString();
   headers[colVisible] = QStringLiteral("Visible");
@@ -318,9 +324,9 @@ void TOvAppPageUsblFix::FixGridInit() {
   uFixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every column fits its header and its widest usual value; the first also its colour square.
   const int square = uFixGrid->iconSize().width() > 0 ? uFixGrid->iconSize().width() + 6 : 22;
-  uFixGrid->setColumnWidth(colBeacon,
-                           OvColumnWidthFor(uFixGrid, kGridColumnWidth,
-                                            QStringLiteral("Beacon %1").arg(kBeaconCount), square));
+  uFixGrid->setColumnWidth(
+      colBeacon, OvColumnWidthFor(uFixGrid, kGridColumnWidth,
+                                  QStringLiteral("Beacon %1").arg(kOvBeaconCount), square));
   uFixGrid->setColumnWidth(colVisible,
                            OvColumnWidthFor(uFixGrid, kGridColumnWidth, headers[colVisible]));
   for (const TFixColumn& col : kFixColumns) {
@@ -335,7 +341,7 @@ void TOvAppPageUsblFix::FixGridInit() {
         c, OvColumnWidthFor(uFixGrid, kGridColumnWidth, TOvFixNavBar::LongitudeText(-179.123456)));
     uFixGrid->setColumnHidden(c, true);
   }
-  for (int id = 1; id <= kBeaconCount; ++id) {
+  for (int id = 1; id <= kOvBeaconCount; ++id) {
     const int row = id - 1;
     auto* name = new QTableWidgetItem(ColorSquare(BeaconColor(id)),
                                       QString::asprintf("Beacon %u", static_cast<unsigned>(id)));

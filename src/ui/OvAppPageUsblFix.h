@@ -32,11 +32,7 @@ class TOvSettings;
 class TOvAppPageUsblFix : public TOvAppPage {
   Q_OBJECT
  public:
-  static constexpr int kBeaconCount = kOvBeaconCount;
   static constexpr int kTrackMax = 1000;
-  static constexpr double kRangeInitial = 100.0;
-  static constexpr int kGridColumnWidth = 80;
-  static constexpr int kGridMinHeight = 75;
 
   // Table columns.
   enum : int {
@@ -115,13 +111,13 @@ class TOvAppPageUsblFix : public TOvAppPage {
   // Puts the local beacon at the origin: dot shown, track hidden.
   void LocalBeaconReset(int beaconId);
   TOvSettings* Settings() const;
-  static bool ValidId(int beaconId) { return beaconId >= 1 && beaconId <= kBeaconCount; }
+  static bool ValidId(int beaconId) { return beaconId >= 1 && beaconId <= kOvBeaconCount; }
 
-  std::array<QColor, kBeaconCount> fBeaconColor;
-  std::array<int, kBeaconCount> fBeaconTrack{};
-  std::array<int, kBeaconCount> fBeaconId{};
-  std::array<TOvCmdXcvrFix, kBeaconCount> fBeaconFix{};
-  std::array<QCheckBox*, kBeaconCount> fVisibleChecks{};
+  std::array<QColor, kOvBeaconCount> fBeaconColor;
+  std::array<int, kOvBeaconCount> fBeaconTrack{};
+  std::array<int, kOvBeaconCount> fBeaconId{};
+  std::array<TOvCmdXcvrFix, kOvBeaconCount> fBeaconFix{};
+  std::array<QCheckBox*, kOvBeaconCount> fVisibleChecks{};
   // The local beacon at the last update, so that a beacon that stops being local loses the
   // dot it had at the origin.
   int fLocalId = 0;

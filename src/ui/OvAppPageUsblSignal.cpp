@@ -34,6 +34,9 @@
 
 namespace {
 
+// The range of the channel magnitude bars, in dB.
+constexpr int kChannelBarMin = 90;
+constexpr int kChannelBarMax = 173;
 constexpr double kAngleMin = -180.0;
 constexpr double kAngleMax = 180.0;
 constexpr double kFitErrorStep = 2.0;

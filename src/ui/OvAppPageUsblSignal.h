@@ -42,8 +42,6 @@ class TOvAppPageUsblSignal : public TOvAppPage {
  public:
   static constexpr int kChannelCount = 4;
   static constexpr int kBaselineCount = 6;
-  static constexpr int kChannelBarMin = 90;
-  static constexpr int kChannelBarMax = 173;
   // Reports kept per series of the baseline chart.
   static constexpr int kBaselineHistoryMax = 10000;
   static constexpr int kBaselineGroupMinHeight = 200;

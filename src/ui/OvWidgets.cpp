@@ -5,6 +5,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <utility>
+
+QPushButton* OvOnClick(QPushButton* button, const QString& hint, const QObject* context,
+                       std::function<void()> onClick) {
+  if (!hint.isEmpty()) button->setToolTip(hint);
+  QObject::connect(button, &QPushButton::clicked, context, std::move(onClick));
+  return button;
+}
 
 QLabel* OvBoldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);

@@ -5,11 +5,14 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QObject;
+class QPushButton;
 class QWidget;
 
 // Gives a widget (or any object) its object name and returns it.
@@ -23,6 +26,10 @@ T* OvNamed(T* object, const char* name) {
 // stores it in the member uSendBtn. The expression's value is the control.
 #define OV_NEW(member, Type, ...) (member = OvNamed(new Type(__VA_ARGS__), #member))
 
+// Gives a button its tool tip (unless empty) and what a click does while `context` lives;
+// returns the button.
+QPushButton* OvOnClick(QPushButton* button, const QString& hint, const QObject* context,
+                       std::function<void()> onClick);
 // A label in bold.
 QLabel* OvBoldLabel(const QString& text, QWidget* parent = nullptr);
 // A label that wraps its text.

@@ -51,19 +51,23 @@ TEST_F(OvAppPageDATTest, BoxesHoldTheirControlsAndTexts) {
   EXPECT_EQ(fPage->grpMaster->title(), "Master Beacon");
   EXPECT_EQ(fPage->grpSlave->title(), "Slave Beacon");
   EXPECT_EQ(fPage->grpReceiver->title(), "Receiver");
-  EXPECT_EQ(fPage->Label1->text(),
+  // The boxes' explanations and headings, found as the layout checks find them: by name.
+  auto label = [this](const char* name) { return fPage->findChild<QLabel*>(QLatin1String(name)); };
+  for (const char* name : {"Label1", "Label5", "Label6", "Label10", "Label11", "Label18"})
+    ASSERT_NE(label(name), nullptr) << name;
+  EXPECT_EQ(label("Label1")->text(),
             "A MASTER beacon controls the DAT link, issuing SEND commands to transmit its own "
             "data, and received queued data back from the SLAVE beacon.");
-  EXPECT_EQ(fPage->Label5->text(),
+  EXPECT_EQ(label("Label5")->text(),
             "A SLAVE beacon usually sits at the remote end of the link and queues up data "
             "ready for interrogation by the MASTER beacon.");
-  EXPECT_EQ(fPage->Label10->text(),
+  EXPECT_EQ(label("Label10")->text(),
             "Regardless of MASTER or SLAVE function for a DAT transfer, the received data is "
             "shown below...");
-  EXPECT_EQ(fPage->Label6->text(), "Send...");
-  EXPECT_TRUE(fPage->Label6->font().bold());
-  EXPECT_EQ(fPage->Label11->text(), "Queue...");
-  EXPECT_EQ(fPage->Label18->text(), "Receive...");
+  EXPECT_EQ(label("Label6")->text(), "Send...");
+  EXPECT_TRUE(label("Label6")->font().bold());
+  EXPECT_EQ(label("Label11")->text(), "Queue...");
+  EXPECT_EQ(label("Label18")->text(), "Receive...");
   EXPECT_EQ(fPage->uSendBtn->text(), "Send");
   EXPECT_TRUE(fPage->uSendBtn->isCheckable());
   EXPECT_EQ(fPage->uSendRepeatChk->text(), "Repeat");
