@@ -1,13 +1,16 @@
 #include "ui/OvStatusValueEdit.h"
 
 #include <cmath>
+#include <utility>
 
 TOvStatusValueEdit::TOvStatusValueEdit(int decimals, const QString& prefix, const QString& suffix,
                                        QWidget* parent)
     : QLineEdit(parent), fDecimals(decimals), fPrefix(prefix), fSuffix(suffix) {
   setReadOnly(true);
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetValue(0.0);
+  setText(Format(0.0, fDecimals, fPrefix, fSuffix));
+  // Any text shown replaces a value waiting to be shown.
+  connect(this, &QLineEdit::textChanged, this, [this] { fPending = false; });
 }
 
 QLocale TOvStatusValueEdit::NumberLocale() {
@@ -24,12 +27,30 @@ QString TOvStatusValueEdit::Format(double value, int decimals, const QString& pr
 }
 
 void TOvStatusValueEdit::SetValue(double value) {
-  const QString text = Format(value, fDecimals, fPrefix, fSuffix);
+  QString text = Format(value, fDecimals, fPrefix, fSuffix);
+  if (isReadOnly() && !isVisible() && window()->isVisible()) {
+    fPending = true;
+    fPendingText = std::move(text);
+    return;
+  }
+  fPending = false;
   if (text != this->text()) setText(text);
 }
 
+void TOvStatusValueEdit::ApplyPending() {
+  if (!fPending) return;
+  fPending = false;
+  if (fPendingText != text()) setText(fPendingText);
+  fPendingText.clear();
+}
+
+void TOvStatusValueEdit::showEvent(QShowEvent* event) {
+  ApplyPending();
+  QLineEdit::showEvent(event);
+}
+
 QString TOvStatusValueEdit::NumberText() const {
-  QString t = text().trimmed();
+  QString t = ValueText().trimmed();
   const QString prefix = fPrefix.trimmed(), suffix = fSuffix.trimmed();
   if (!prefix.isEmpty() && t.startsWith(prefix)) t.remove(0, prefix.size());
   if (!suffix.isEmpty() && t.endsWith(suffix)) t.chop(suffix.size());

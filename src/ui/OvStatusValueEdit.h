@@ -17,8 +17,13 @@ class TOvStatusValueEdit : public QLineEdit {
   const QString& Prefix() const { return fPrefix; }
   const QString& Suffix() const { return fSuffix; }
 
-  // Shows `value` rounded to the field's decimals, with the prefix and suffix.
+  // Shows `value` rounded to the field's decimals, with the prefix and suffix. A read-only
+  // field hidden in a shown window (on a tab not shown) takes the text when it is next shown:
+  // laying out the text of every field of a 25 Hz report on a page nobody sees is most of the
+  // program's time. A text set otherwise (setText) replaces a value still waiting.
   void SetValue(double value);
+  // The text of the field: shown, or waiting to be shown (ValueText() is text() once shown).
+  QString ValueText() const { return fPending ? fPendingText : text(); }
   // The text without the prefix and suffix (where present) and surrounding blanks.
   QString NumberText() const;
   // The number shown; false when the text is not a finite number.
@@ -30,8 +35,15 @@ class TOvStatusValueEdit : public QLineEdit {
   // The user's number format, without group separators (written or read).
   static QLocale NumberLocale();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void ApplyPending();
+
   int fDecimals;
   QString fPrefix;
   QString fSuffix;
+  bool fPending = false;
+  QString fPendingText;
 };
