@@ -1,7 +1,6 @@
 #include "ui/OvStatusValueEdit.h"
 
 #include <cmath>
-#include <utility>
 
 TOvStatusValueEdit::TOvStatusValueEdit(int decimals, const QString& prefix, const QString& suffix,
                                        QWidget* parent)
@@ -27,21 +26,25 @@ QString TOvStatusValueEdit::Format(double value, int decimals, const QString& pr
 }
 
 void TOvStatusValueEdit::SetValue(double value) {
-  QString text = Format(value, fDecimals, fPrefix, fSuffix);
   if (isReadOnly() && !isVisible() && window()->isVisible()) {
     fPending = true;
-    fPendingText = std::move(text);
+    fPendingValue = value;
     return;
   }
   fPending = false;
+  const QString text = Format(value, fDecimals, fPrefix, fSuffix);
   if (text != this->text()) setText(text);
+}
+
+QString TOvStatusValueEdit::ValueText() const {
+  return fPending ? Format(fPendingValue, fDecimals, fPrefix, fSuffix) : text();
 }
 
 void TOvStatusValueEdit::ApplyPending() {
   if (!fPending) return;
   fPending = false;
-  if (fPendingText != text()) setText(fPendingText);
-  fPendingText.clear();
+  const QString text = Format(fPendingValue, fDecimals, fPrefix, fSuffix);
+  if (text != this->text()) setText(text);
 }
 
 void TOvStatusValueEdit::showEvent(QShowEvent* event) {

@@ -23,7 +23,7 @@ class TOvStatusValueEdit : public QLineEdit {
   // program's time. A text set otherwise (setText) replaces a value still waiting.
   void SetValue(double value);
   // The text of the field: shown, or waiting to be shown (ValueText() is text() once shown).
-  QString ValueText() const { return fPending ? fPendingText : text(); }
+  QString ValueText() const;
   // The text without the prefix and suffix (where present) and surrounding blanks.
   QString NumberText() const;
   // The number shown; false when the text is not a finite number.
@@ -45,5 +45,5 @@ class TOvStatusValueEdit : public QLineEdit {
   QString fPrefix;
   QString fSuffix;
   bool fPending = false;
-  QString fPendingText;
+  double fPendingValue = 0;  // formatted when shown: the number's text is costly too
 };
