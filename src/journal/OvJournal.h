@@ -25,7 +25,7 @@ struct TOvJournalEntry {
   std::vector<std::string> Notes;  // the further lines, possibly none
   // A decoded received line whose notes are made only when asked for (OvJournalNotes): the
   // line and the message class that decodes it, Notes then empty. Most entries are never
-  // looked at, and a report's notes cost more than the rest of its journey.
+  // looked at, and a report's notes (a line per field) are costly to make.
   std::string RxLine;
   TOvCmdMsgRxClass RxClass = nullptr;
 };
