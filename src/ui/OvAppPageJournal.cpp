@@ -21,6 +21,7 @@
 #include "core/OvSettings.h"
 #include "framework/KvAppLog.h"
 #include "journal/OvJournalText.h"
+#include "ui/OvJournalDelegate.h"
 #include "ui/OvJournalModel.h"
 #include "ui/OvWidgets.h"
 
@@ -50,6 +51,7 @@ TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
   uJournalGrid = new QTableView;
   uJournalGrid->setObjectName(QStringLiteral("uJournalGrid"));
   uJournalGrid->setModel(fJournal);
+  uJournalGrid->setItemDelegate(new TOvJournalDelegate(uJournalGrid));
   uJournalGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   uJournalGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uJournalGrid->setFocusPolicy(Qt::ClickFocus);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -178,6 +179,31 @@ TEST_F(OvAppPageJournalTest, RowsFitTheirLinesPerFontWithoutMeasuringEveryRow) {
   }
   EXPECT_GT(grid->rowHeight(3), grid->rowHeight(1));
   EXPECT_EQ(grid->rowHeight(0), standard);
+}
+
+TEST_F(OvAppPageJournalTest, CellsLookAsTheStyleDrawsThem) {
+  // The grid draws its cells the short way: pixel for pixel what the style's drawing gives.
+  Add(JRNL_INFO, {"Opened serial port \"SIM\"..."});
+  Add(JRNL_ERROR, {"Rx Checksum Error (Rx='$" + std::string(300, 'A') + "')"});
+  Add(JRNL_TX, {"Transmitted PING_SEND command"});
+  Add(JRNL_RX, {"Received XCVR_USBL command"});
+  Add(JRNL_INFO, {"two\nlines"});
+  Add(JRNL_RX, {"Received STATUS_STATE command"});
+  Settle();
+  fPage->ShowEntryDetails(3);  // a highlighted row
+  QTableView* grid = fPage->uJournalGrid;
+  grid->setColumnWidth(TOvJournalModel::colType, 30);  // "TX MSG" elided too
+  const QImage shortWay = grid->viewport()->grab().toImage();
+  QAbstractItemDelegate* own = grid->itemDelegate();
+  QStyledItemDelegate styled;
+  grid->setItemDelegate(&styled);
+  const QImage styleWay = grid->viewport()->grab().toImage();
+  grid->setItemDelegate(own);
+  if (shortWay != styleWay) {
+    shortWay.save("/tmp/p1d/short.png");
+    styleWay.save("/tmp/p1d/style.png");
+  }
+  EXPECT_TRUE(shortWay == styleWay);
 }
 
 TEST_F(OvAppPageJournalTest, HiddenGridTakesItsRowsAndShowsTheNewestWhenShown) {
