@@ -82,10 +82,15 @@ ov_tests(ov_test_core tests/core ov_core ov_simport ov_test_app)
 ov_tests(ov_test_sim tests/sim ov_sim ov_simport ov_test_app)
 if(OV_BUILD_GUI)
   ov_tests(ov_test_ui tests/ui ov_ui Qt6::Test ov_test_window)
-  # The pages' layout once more at one and a half times the display scale.
-  add_test(NAME OvMainLayoutTest.AtScale150 COMMAND ov_test_ui --gtest_filter=OvMainLayoutTest.*)
-  set_tests_properties(OvMainLayoutTest.AtScale150 PROPERTIES
-    ENVIRONMENT "LC_ALL=C;QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
+  # The pages' layout once more at one and a half and at twice the display scale.
+  foreach(_scale 150 200)
+    math(EXPR _whole "${_scale} / 100")
+    math(EXPR _part "${_scale} % 100")
+    add_test(NAME OvMainLayoutTest.AtScale${_scale}
+             COMMAND ov_test_ui --gtest_filter=OvMainLayoutTest.*)
+    set_tests_properties(OvMainLayoutTest.AtScale${_scale} PROPERTIES
+      ENVIRONMENT "LC_ALL=C;QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${_whole}.${_part}")
+  endforeach()
   ov_tests(ov_test_soak tests/soak ov_ui Qt6::Test ov_test_window)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/soak/SoakTestProperties.cmake)

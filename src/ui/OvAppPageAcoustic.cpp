@@ -23,6 +23,7 @@
 #include "messages/OvCmdMsgAcoTx.h"
 #include "messages/OvCmdMsgAcoUsbl.h"
 #include "ui/OvGridColumns.h"
+#include "ui/OvSideBySide.h"
 #include "ui/OvWidgets.h"
 #include "util/KvFormat.h"
 #include "util/KvPrompt.h"
@@ -51,9 +52,15 @@ const TOvAppPageAcoustic::TBeaconMsgDef TOvAppPageAcoustic::kBeaconMsgs[] = {
 
 namespace {
 
+// How long a row stays highlighted after its last recorded event (while the age in whole
+// seconds is not above this).
+constexpr int kActiveSeconds = 5;
+
 constexpr int kToneMs = 200;
 constexpr int kShortToneMs = 66;
 constexpr int kRowHeight = 26;
+// Inner margins of the two control boxes, tighter than the style's.
+constexpr int kBoxMargin = 6;
 constexpr int kButtonWidth = 60;
 const QColor kActiveRowColour(204, 232, 255);
 const char* const kRequestTypes[] = {"Standard", "Enhanced"};
@@ -145,6 +152,7 @@ TOvAppPageAcoustic::~TOvAppPageAcoustic() {
 
 void TOvAppPageAcoustic::BuildControls() {
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
 
   OV_NEW(uBeaconGrid, QTableWidget, kOvBeaconCount, colCount, this);
   uBeaconGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,25 +167,26 @@ void TOvAppPageAcoustic::BuildControls() {
   connect(uBeaconGrid, &QTableWidget::cellDoubleClicked, this,
           &TOvAppPageAcoustic::uBeaconGridDblClick);
 
-  auto* bottom = new QHBoxLayout;
-  layout->addLayout(bottom);
-
+  // The controls in two rows under the grid, so the grid keeps the page's height; on a window
+  // too narrow for both boxes side by side, one above the other.
   OV_NEW(grpBatch, QGroupBox, QStringLiteral("Batch Operation"), this);
   auto* batch = new QGridLayout(grpBatch);
+  batch->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
   uBatchModeGroup = new QButtonGroup(this);
   uBatchModeGroup->setExclusive(true);
-  auto toggle = [&](QPushButton*& button, const char* name, const char* text, int column,
-                    void (TOvAppPageAcoustic::*slot)()) {
-    button = new QPushButton(QString::fromLatin1(text), grpBatch);
-    button->setObjectName(QString::fromLatin1(name));
+  // The batch mode: one of three buttons held down.
+  auto toggle = [&](QPushButton* button, int column, void (TOvAppPageAcoustic::*slot)()) {
     button->setCheckable(true);
     uBatchModeGroup->addButton(button);
     batch->addWidget(button, 0, column);
     connect(button, &QPushButton::clicked, this, slot);
   };
-  toggle(uBatchStopBtn, "uBatchStopBtn", "&Stop", 0, &TOvAppPageAcoustic::uBatchStopBtnClick);
-  toggle(uBatchPingBtn, "uBatchPingBtn", "Batch &PING", 1, &TOvAppPageAcoustic::uBatchPingBtnClick);
-  toggle(uBatchEchoBtn, "uBatchEchoBtn", "Batch &ECHO", 2, &TOvAppPageAcoustic::uBatchEchoBtnClick);
+  toggle(OV_NEW(uBatchStopBtn, QPushButton, QStringLiteral("&Stop"), grpBatch), 0,
+         &TOvAppPageAcoustic::uBatchStopBtnClick);
+  toggle(OV_NEW(uBatchPingBtn, QPushButton, QStringLiteral("Batch &PING"), grpBatch), 1,
+         &TOvAppPageAcoustic::uBatchPingBtnClick);
+  toggle(OV_NEW(uBatchEchoBtn, QPushButton, QStringLiteral("Batch &ECHO"), grpBatch), 2,
+         &TOvAppPageAcoustic::uBatchEchoBtnClick);
   uBatchStopBtn->setChecked(true);
 
   batch->addWidget(new QLabel(QStringLiteral("Batch Interval"), grpBatch), 1, 0);
@@ -194,44 +203,42 @@ void TOvAppPageAcoustic::BuildControls() {
   batch->addWidget(uBatchRepeatChk, 1, 2);
   connect(uBatchRepeatChk, &QCheckBox::clicked, this, &TOvAppPageAcoustic::uBatchRepeatChkClick);
 
+  // The beacons' batch check boxes all at once, in a column of their own.
   OV_NEW(uBatchEnableAllBtn, QPushButton, QStringLiteral("&Enable All"), grpBatch);
-  batch->addWidget(uBatchEnableAllBtn, 2, 0);
+  batch->addWidget(uBatchEnableAllBtn, 0, 3);
   connect(uBatchEnableAllBtn, &QPushButton::clicked, this,
           &TOvAppPageAcoustic::uBatchEnableAllBtnClick);
   OV_NEW(uBatchDisableAllBtn, QPushButton, QStringLiteral("&Disable All"), grpBatch);
-  batch->addWidget(uBatchDisableAllBtn, 2, 1);
+  batch->addWidget(uBatchDisableAllBtn, 1, 3);
   connect(uBatchDisableAllBtn, &QPushButton::clicked, this,
           &TOvAppPageAcoustic::uBatchDisableAllBtnClick);
-  bottom->addWidget(grpBatch);
 
   OV_NEW(grpTools, QGroupBox, QStringLiteral("Tools"), this);
   auto* tools = new QGridLayout(grpTools);
+  tools->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
   OV_NEW(uXcvrAnalyseBtn, QPushButton, QStringLiteral("&Analyse Receiver Noise"), grpTools);
   tools->addWidget(uXcvrAnalyseBtn, 0, 0, 1, 2);
   connect(uXcvrAnalyseBtn, &QPushButton::clicked, this, &TOvAppPageAcoustic::uXcvrAnalyseBtnClick);
-  auto typeCombo = [&](const char* name, const char* label, int row) {
-    auto* combo = new QComboBox(grpTools);
-    combo->setObjectName(QString::fromLatin1(name));
+  // A request type list under its caption's column.
+  auto typeCombo = [&](QComboBox* combo, const char* label, int column,
+                       void (TOvAppPageAcoustic::*slot)(int)) {
     for (const char* item : kRequestTypes) combo->addItem(QString::fromLatin1(item));
-    tools->addWidget(new QLabel(QString::fromLatin1(label), grpTools), row, 0);
-    tools->addWidget(combo, row, 1);
-    return combo;
+    tools->addWidget(new QLabel(QString::fromLatin1(label), grpTools), 1, column);
+    tools->addWidget(combo, 1, column + 1);
+    connect(combo, &QComboBox::currentIndexChanged, this, slot);
   };
-  uPingTypeCmb = typeCombo("uPingTypeCmb", "PING Type", 1);
-  connect(uPingTypeCmb, &QComboBox::currentIndexChanged, this,
-          &TOvAppPageAcoustic::uPingTypeCmbChange);
-  uEchoTypeCmb = typeCombo("uEchoTypeCmb", "ECHO Type", 2);
-  connect(uEchoTypeCmb, &QComboBox::currentIndexChanged, this,
-          &TOvAppPageAcoustic::uEchoTypeCmbChange);
-  tools->addWidget(new QLabel(QStringLiteral("ECHO Payload"), grpTools), 3, 0);
+  typeCombo(OV_NEW(uPingTypeCmb, QComboBox, grpTools), "PING Type", 0,
+            &TOvAppPageAcoustic::uPingTypeCmbChange);
+  typeCombo(OV_NEW(uEchoTypeCmb, QComboBox, grpTools), "ECHO Type", 2,
+            &TOvAppPageAcoustic::uEchoTypeCmbChange);
+  tools->addWidget(new QLabel(QStringLiteral("ECHO Payload"), grpTools), 0, 2);
   OV_NEW(uEchoPayloadEdit, QLineEdit, grpTools);
   uEchoPayloadEdit->setMaxLength(static_cast<int>(OV_ACO_PAYLOAD_MAX));
   uEchoPayloadEdit->setPlaceholderText(QStringLiteral("Echo Data"));  // drawn in grey
-  tools->addWidget(uEchoPayloadEdit, 3, 1);
+  tools->addWidget(uEchoPayloadEdit, 0, 3);
   connect(uEchoPayloadEdit, &QLineEdit::textChanged, this,
           &TOvAppPageAcoustic::uEchoPayloadEditChange);
-  bottom->addWidget(grpTools);
-  bottom->addStretch(1);
+  layout->addWidget(new TOvSideBySide(grpBatch, grpTools, this));
 }
 
 // ---- Page hooks -----------------------------------------------------------------------------

@@ -41,9 +41,6 @@ class TOvAppPageAcoustic : public TOvAppPage {
   Q_OBJECT
  public:
   static constexpr int kGridIntervalMs = 250;
-  // How long a row stays highlighted after its last recorded event (while the age in whole
-  // seconds is not above this).
-  static constexpr int kActiveSeconds = 5;
 
   // Grid columns.
   enum : int {

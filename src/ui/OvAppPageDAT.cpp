@@ -50,10 +50,7 @@ std::string Text8(const QLineEdit* edit) {
   return edit->text().toLatin1().toStdString();
 }
 
-QComboBox* BeaconCombo(const char* name, const char* first, const char* format, int selected,
-                       QWidget* parent) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
+QComboBox* BeaconCombo(QComboBox* combo, const char* first, const char* format, int selected) {
   combo->addItem(QString::fromLatin1(first));
   for (int id = kOvBeaconIdFirst; id <= kOvBeaconIdLast; ++id)
     combo->addItem(QString::asprintf(format, id));
@@ -99,7 +96,7 @@ void TOvAppPageDAT::BuildControls() {
                    "transmit its own data, and received queued data back from the "
                    "SLAVE beacon.",
                    "Label1", "Send...", "Label6");
-  uSendDestIdCmb = BeaconCombo("uSendDestIdCmb", "All Beacons", "To Beacon %d", 1, grpMaster);
+  BeaconCombo(OV_NEW(uSendDestIdCmb, QComboBox, grpMaster), "All Beacons", "To Beacon %d", 1);
   OvAddRow(master, "Dest Beacon", uSendDestIdCmb, kCaptionWidth);
   OV_NEW(uSendMsgTypeCmb, QComboBox, grpMaster);
   for (const char* name : kSendMsgTypeNames) uSendMsgTypeCmb->addItem(QString::fromLatin1(name));
@@ -126,7 +123,7 @@ void TOvAppPageDAT::BuildControls() {
                                     "A SLAVE beacon usually sits at the remote end of the link and "
                                     "queues up data ready for interrogation by the MASTER beacon.",
                                     "Label5", "Queue...", "Label11");
-  uQueueDestIdCmb = BeaconCombo("uQueueDestIdCmb", "Any Beacon", "For Beacon %d", 0, grpSlave);
+  BeaconCombo(OV_NEW(uQueueDestIdCmb, QComboBox, grpSlave), "Any Beacon", "For Beacon %d", 0);
   OvAddRow(slave, "Dest Beacon", uQueueDestIdCmb, kCaptionWidth);
   OV_NEW(uQueueDataEdit, QLineEdit, grpSlave);
   uQueueDataEdit->setMaxLength(static_cast<int>(OV_ACO_PAYLOAD_MAX));

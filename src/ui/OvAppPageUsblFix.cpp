@@ -1,6 +1,7 @@
 #include "ui/OvAppPageUsblFix.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
@@ -100,54 +102,56 @@ TOvAppPageUsblFix::TOvAppPageUsblFix(QWidget* parent) : TOvAppPage(parent) {
 void TOvAppPageUsblFix::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  uFixNavBar = new TOvFixNavBar(this);
-  layout->addWidget(uFixNavBar);
-  OV_NEW(uFixSplitter, QSplitter, Qt::Vertical, this);
+  // The plot on the left, as large as the page's height allows; beside it the navigation line,
+  // the table and the plot's gestures with the Fit button.
+  OV_NEW(uFixSplitter, QSplitter, Qt::Horizontal, this);
   uFixSplitter->setChildrenCollapsible(false);
   layout->addWidget(uFixSplitter);
+  OV_NEW(uFixPlot, TOvPlanPlot, uFixSplitter);
+  uFixSplitter->addWidget(uFixPlot);
 
-  // The plot, and under it the mouse gestures and the button that shows every beacon.
-  auto* plotPanel = new QWidget(uFixSplitter);
-  auto* plotLayout = new QVBoxLayout(plotPanel);
-  plotLayout->setContentsMargins(0, 0, 0, 0);
-  plotLayout->setSpacing(2);
-  OV_NEW(uFixPlot, TOvPlanPlot, plotPanel);
-  plotLayout->addWidget(uFixPlot, 1);
+  auto* side = new QWidget(uFixSplitter);
+  auto* sideLayout = new QVBoxLayout(side);
+  sideLayout->setContentsMargins(0, 0, 0, 0);
+  sideLayout->setSpacing(2);
+  uFixNavBar = new TOvFixNavBar(side);
+  sideLayout->addWidget(uFixNavBar);
+  OV_NEW(grpBeacons, QGroupBox, QStringLiteral("Beacons"), side);
+  auto* gridLayout = new QVBoxLayout(grpBeacons);
+  gridLayout->setContentsMargins(4, 2, 4, 4);
+  OV_NEW(uFixGrid, QTableWidget, grpBeacons);
+  gridLayout->addWidget(uFixGrid);
+  sideLayout->addWidget(grpBeacons, 1);
+  // At least the designed height, and never less than its title and a few rows need.
+  uFixGrid->setMinimumHeight(kGridRowsMin * (uFixGrid->fontMetrics().height() + 8));
+  grpBeacons->setMinimumHeight(std::max(kGridMinHeight, grpBeacons->minimumSizeHint().height()));
+
   auto* plotBar = new QHBoxLayout();
-  OV_NEW(uFixHintLbl, QLabel, QString::fromUtf8(kGestureHint), plotPanel);
+  OV_NEW(uFixHintLbl, QLabel, QString::fromUtf8(kGestureHint), side);
   uFixHintLbl->setForegroundRole(QPalette::PlaceholderText);
-  // One line that gives way (cut at its end) before the button does.
-  uFixHintLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  uFixHintLbl->setToolTip(QString::fromUtf8(kGestureHint));
+  // Two lines at the narrowest (half the text and room for where the words break), and the
+  // page's smallest height has room for them.
+  uFixHintLbl->setWordWrap(true);
+  const QFontMetrics hintMetrics = uFixHintLbl->fontMetrics();
+  uFixHintLbl->setMinimumWidth(hintMetrics.horizontalAdvance(uFixHintLbl->text()) / 2 +
+                               4 * hintMetrics.averageCharWidth());
+  uFixHintLbl->setMinimumHeight(uFixHintLbl->heightForWidth(uFixHintLbl->minimumWidth()));
   plotBar->addWidget(uFixHintLbl, 1);
-  OV_NEW(uFixFitBtn, QPushButton, QStringLiteral("Fit"), plotPanel);
+  OV_NEW(uFixFitBtn, QPushButton, QStringLiteral("Fit"), side);
   uFixFitBtn->setToolTip(QStringLiteral("Show every beacon (Home)"));
-  plotBar->addWidget(uFixFitBtn);
-  plotLayout->addLayout(plotBar);
-  uFixSplitter->addWidget(plotPanel);
+  plotBar->addWidget(uFixFitBtn, 0, Qt::AlignBottom);
+  sideLayout->addLayout(plotBar);
+  uFixSplitter->addWidget(side);
+  uFixSplitter->setStretchFactor(0, 0);
+  uFixSplitter->setStretchFactor(1, 1);
+  // Once the operator moves the divider, the page no longer places it on a resize.
+  connect(uFixSplitter, &QSplitter::splitterMoved, this, [this] { fPlotPaneFixed = true; });
+
   auto* fitKey = new QShortcut(QKeySequence(Qt::Key_Home), this);
   // Anywhere in the window while this page is shown.
   fitKey->setContext(Qt::WindowShortcut);
   connect(fitKey, &QShortcut::activated, uFixPlot, &TOvPlanPlot::Fit);
   connect(uFixFitBtn, &QPushButton::clicked, uFixPlot, &TOvPlanPlot::Fit);
-
-  OV_NEW(grpBeacons, QGroupBox, QStringLiteral("Beacons"), uFixSplitter);
-  grpBeacons->setMinimumHeight(kGridMinHeight);
-  auto* gridLayout = new QVBoxLayout(grpBeacons);
-  gridLayout->setContentsMargins(4, 2, 4, 4);
-  OV_NEW(uFixGrid, QTableWidget, grpBeacons);
-  // The header and a row, so the plot keeps the room on a small window.
-  uFixGrid->setMinimumHeight(3 * (uFixGrid->fontMetrics().height() + 8));
-  gridLayout->addWidget(uFixGrid);
-  uFixSplitter->addWidget(grpBeacons);
-  // At least the designed height, and never less than its title and a row of the table need.
-  grpBeacons->setMinimumHeight(std::max(kGridMinHeight, grpBeacons->minimumSizeHint().height()));
-  uFixSplitter->setStretchFactor(0, 3);
-  uFixSplitter->setStretchFactor(1, 1);
-  // Three parts plot to one part table from the start, not the table's own large size hint.
-  uFixSplitter->setSizes({3 * kGridMinHeight, kGridMinHeight});
-
   connect(uFixPlot, &TOvPlanPlot::DoubleClicked, this, &TOvAppPageUsblFix::uFixPlotDblClick);
   connect(uFixPlot, &TOvPlanPlot::CursorMoved, uFixNavBar, &TOvFixNavBar::SetCursor);
   connect(uFixPlot, &TOvPlanPlot::CursorLeft, uFixNavBar, &TOvFixNavBar::ClearCursor);
@@ -231,6 +235,15 @@ void TOvAppPageUsblFix::DoFormUpdate() {
     }
     FixGridRow(id);
   }
+}
+
+void TOvAppPageUsblFix::resizeEvent(QResizeEvent* event) {
+  TOvAppPage::resizeEvent(event);
+  if (fPlotPaneFixed) return;
+  // The plot's pane about square (its axes' labels take a little more width than height),
+  // leaving the table at least two fifths of the page.
+  const int plotWidth = std::min(height() + 2 * fontMetrics().height(), width() * 3 / 5);
+  uFixSplitter->setSizes({plotWidth, std::max(1, width() - plotWidth)});
 }
 
 void TOvAppPageUsblFix::showEvent(QShowEvent* event) {

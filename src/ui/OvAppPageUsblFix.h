@@ -2,7 +2,7 @@
 // The "Fix" page: where the remote beacons are, from the local beacon's acoustic fixes
 // (XCVR_FIX reports). A square plan view centred on the local beacon at the origin shows per
 // beacon its latest position as a dot with a label and its recent positions as a track, in
-// the beacon's own colour; the table below lists the latest fix of each beacon 1 to 15.
+// the beacon's own colour; the table beside it lists the latest fix of each beacon 1 to 15.
 //
 // A beacon's "Visible" check box shows or hides it in the plot. Its state is the tool setting
 // BeaconEnabled of that beacon, the same flag that puts the beacon in the acoustic page's
@@ -33,6 +33,8 @@ class TOvAppPageUsblFix : public TOvAppPage {
   Q_OBJECT
  public:
   static constexpr int kTrackMax = 1000;
+  // The table shows at least its header and this many rows.
+  static constexpr int kGridRowsMin = 4;
 
   // Table columns.
   enum : int {
@@ -85,7 +87,7 @@ class TOvAppPageUsblFix : public TOvAppPage {
   TOvFixNavBar* uFixNavBar = nullptr;
   QSplitter* uFixSplitter = nullptr;
   TOvPlanPlot* uFixPlot = nullptr;
-  QLabel* uFixHintLbl = nullptr;      // the plot's mouse gestures, one line
+  QLabel* uFixHintLbl = nullptr;      // the plot's mouse gestures
   QPushButton* uFixFitBtn = nullptr;  // "Fit": every beacon in view (also the Home key)
   QGroupBox* grpBeacons = nullptr;
   QTableWidget* uFixGrid = nullptr;
@@ -95,6 +97,7 @@ class TOvAppPageUsblFix : public TOvAppPage {
   void DoFormUpdate() override;
   void DoNotify(TKvAppNotification& notification) override;
   void RegisterNotifications() override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private slots:
@@ -113,6 +116,8 @@ class TOvAppPageUsblFix : public TOvAppPage {
   TOvSettings* Settings() const;
   static bool ValidId(int beaconId) { return beaconId >= 1 && beaconId <= kOvBeaconCount; }
 
+  // The operator placed the divider between plot and table: resizes keep it.
+  bool fPlotPaneFixed = false;
   std::array<QColor, kOvBeaconCount> fBeaconColor;
   std::array<int, kOvBeaconCount> fBeaconTrack{};
   std::array<int, kOvBeaconCount> fBeaconId{};

@@ -1,12 +1,14 @@
 #include "ui/OvAppPageUsblSignal.h"
 
 #include <QChart>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -87,8 +89,8 @@ double Scaled(float value, double divisor) {
 // The indices of the samples a view from lo to hi shows, with one more on each side so that
 // the line runs to the edges, within 0..count-1.
 void VisibleRange(double lo, double hi, int count, int& first, int& last) {
-  first = std::max(0, static_cast<int>(std::floor(std::max(lo, -1.0))) - 1);
-  last = std::min(count - 1, static_cast<int>(std::ceil(std::min(hi, 1.0e9))) + 1);
+  first = std::max(0, static_cast<int>(std::ceil(std::max(lo, -1.0))) - 1);
+  last = std::min(count - 1, static_cast<int>(std::floor(std::min(hi, 1.0e9))) + 1);
 }
 
 }  // namespace
@@ -100,12 +102,20 @@ TOvAppPageUsblSignal::TOvAppPageUsblSignal(QWidget* parent) : TOvAppPage(parent)
 }
 
 void TOvAppPageUsblSignal::BuildControls() {
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  OV_NEW(uSignalSplitter, QSplitter, Qt::Vertical, this);
+  // The charts and the fields beside them scroll together, with one scroll bar, where the page
+  // is lower than the charts' readable height or the fields' column.
+  auto* pageLayout = new QHBoxLayout(this);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget();
+  auto* layout = new QHBoxLayout(content);
+  uSignalScroll = OvNewScrollArea(content);
+  uSignalScroll->setObjectName(QStringLiteral("uSignalScroll"));
+  pageLayout->addWidget(uSignalScroll);
+  // The height in view decides how the charts share the page.
+  uSignalScroll->viewport()->installEventFilter(this);
+  OV_NEW(uSignalSplitter, QSplitter, Qt::Vertical, content);
   uSignalSplitter->setChildrenCollapsible(false);
-  // The two charts keep the height their labels need and scroll on a small window.
-  layout->addWidget(OvNewScrollArea(uSignalSplitter), 1);
+  layout->addWidget(uSignalSplitter, 1);
 
   OV_NEW(grpSignal, QGroupBox, QStringLiteral("Processed Signal"), uSignalSplitter);
   auto* signalLayout = new QVBoxLayout(grpSignal);
@@ -141,12 +151,9 @@ void TOvAppPageUsblSignal::BuildControls() {
   fBaselineTimer->setSingleShot(true);
   connect(fBaselineTimer, &QTimer::timeout, this, &TOvAppPageUsblSignal::BaselineChartFlush);
 
-  OV_NEW(uFieldsScroll, QScrollArea, this);
-  uFieldsScroll->setWidgetResizable(true);
-  uFieldsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  uFieldsScroll->setWidget(BuildFields());
-  uFieldsScroll->setFixedWidth(uFieldsScroll->widget()->sizeHint().width() + 24);
-  layout->addWidget(uFieldsScroll);
+  QWidget* fields = BuildFields();
+  fields->setFixedWidth(fields->sizeHint().width());
+  layout->addWidget(fields);
 
   connect(uBaselineClearBtn, &QPushButton::clicked, this,
           &TOvAppPageUsblSignal::uBaselineClearBtnClick);
@@ -308,6 +315,29 @@ void TOvAppPageUsblSignal::showEvent(QShowEvent* event) {
   TOvAppPage::showEvent(event);
   if (fSignalStale) SignalChartDraw();
   if (fBaselineStale) BaselineChartDraw();
+}
+
+bool TOvAppPageUsblSignal::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == uSignalScroll->viewport()) SignalHeightFit();
+  return TOvAppPage::eventFilter(watched, event);
+}
+
+void TOvAppPageUsblSignal::SignalHeightFit() {
+  // Where the page is too low for both charts, the processed signal takes just the height in
+  // view (the baseline chart comes into view by scrolling), so it is seen whole with its axes;
+  // where both fit, they share the height at the divider.
+  const QMargins margins = uSignalScroll->widget()->layout()->contentsMargins();
+  const int inView = uSignalScroll->viewport()->height() - margins.top() - margins.bottom();
+  const int signalMin = grpSignal->minimumSizeHint().height();
+  const int baselineMin =
+      std::max(grpBaseline->minimumHeight(), grpBaseline->minimumSizeHint().height());
+  const int chartsMin = signalMin + uSignalSplitter->handleWidth() + baselineMin;
+  if (inView >= chartsMin) {
+    grpSignal->setMinimumHeight(0);
+    grpSignal->setMaximumHeight(QWIDGETSIZE_MAX);
+  } else {
+    grpSignal->setFixedHeight(std::max(signalMin, inView));
+  }
 }
 
 void TOvAppPageUsblSignal::HandleXcvrUsbl(const TOvCmdMsgRxXcvrUsbl& msg) {

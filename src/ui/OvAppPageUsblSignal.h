@@ -80,6 +80,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
 
   // Controls, named as their objectName.
   QSplitter* uSignalSplitter = nullptr;
+  QScrollArea* uSignalScroll = nullptr;  // the whole page's content
   QGroupBox* grpSignal = nullptr;
   TOvSignalChart* uSignalChart = nullptr;
   QLineSeries* fMagnitudeSeries = nullptr;
@@ -92,7 +93,6 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   QPushButton* uSignalAnglesBtn = nullptr;
   QPushButton* uHorizBaselinesBtn = nullptr;
   QPushButton* uVertBaselinesBtn = nullptr;
-  QScrollArea* uFieldsScroll = nullptr;
   QLineEdit* uPeakMagnitudeEdit = nullptr;
   QLineEdit* uDetectThresholdEdit = nullptr;
   QLineEdit* uDetectSampleEdit = nullptr;
@@ -109,6 +109,7 @@ class TOvAppPageUsblSignal : public TOvAppPage {
   void DoFormCreate() override;
   void DoFormUpdate() override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void uBaselineClearBtnClick();
@@ -119,6 +120,8 @@ class TOvAppPageUsblSignal : public TOvAppPage {
 
  private:
   void BuildControls();
+  // Shares the height in view between the two charts (see eventFilter).
+  void SignalHeightFit();
   void BuildSignalChart();
   void BuildBaselineChart();
   QWidget* BuildFields();

@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QToolButton>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/OvNavigator.h"
 #include "nav/OvGeoRef.h"
@@ -33,25 +34,31 @@ bool WriteWhole(const QString& fileName, const std::string& text, QString& error
 
 TOvFixNavBar::TOvFixNavBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("uFixNavBar"));
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 2, 6, 2);
+  layout->setSpacing(2);
   OV_NEW(uFixNavLbl, QLabel, this);
-  // The text never widens the window; it is cut at the right if the page is narrow.
-  uFixNavLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Two lines high whatever the text, so the table below does not jump as the cursor moves;
+  // the text never widens the window and wraps between its parts instead.
+  uFixNavLbl->setWordWrap(true);
+  uFixNavLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  uFixNavLbl->setFixedHeight(2 * uFixNavLbl->fontMetrics().lineSpacing());
+  uFixNavLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   uFixNavLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(uFixNavLbl, 1);
-  OV_NEW(uFixNavBtn, QToolButton, this);
-  uFixNavBtn->setText(QStringLiteral("Navigation..."));
-  layout->addWidget(uFixNavBtn);
-  OV_NEW(uFixExportBtn, QToolButton, this);
-  uFixExportBtn->setText(QStringLiteral("Export Tracks"));
-  uFixExportBtn->setPopupMode(QToolButton::InstantPopup);
+  layout->addWidget(uFixNavLbl);
+  auto* buttons = new QHBoxLayout();
+  OV_NEW(uFixNavBtn, QPushButton, QStringLiteral("Navigation..."), this);
+  buttons->addWidget(uFixNavBtn);
+  // A push button draws its menu arrow beside the text, not over it.
+  OV_NEW(uFixExportBtn, QPushButton, QStringLiteral("Export Tracks"), this);
   auto* menu = new QMenu(uFixExportBtn);
   menu->addAction(QStringLiteral("GPX..."), this, &TOvFixNavBar::uFixExportGpxClick);
   menu->addAction(QStringLiteral("CSV..."), this, &TOvFixNavBar::uFixExportCsvClick);
   uFixExportBtn->setMenu(menu);
-  layout->addWidget(uFixExportBtn);
-  connect(uFixNavBtn, &QToolButton::clicked, this, [this] { OvNavDialogRun(window()); });
+  buttons->addWidget(uFixExportBtn);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  connect(uFixNavBtn, &QPushButton::clicked, this, [this] { OvNavDialogRun(window()); });
 
   ChooseFile = [](QWidget* parent, const QString& caption, const QString& filter,
                   const QString& proposed) {

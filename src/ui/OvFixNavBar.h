@@ -1,8 +1,8 @@
 #pragma once
 // The Fix page's navigation line: the reference state, the transceiver's latitude and
 // longitude with the heading, the latitude and longitude under the mouse, and buttons for the
-// Navigation dialog and for exporting the kept tracks (GPX 1.1 or CSV). One compact row, so
-// the page keeps its plot and table at the window's first size.
+// Navigation dialog and for exporting the kept tracks (GPX 1.1 or CSV). Two lines of text
+// over one row of buttons, so it fits beside the plot at the window's first size.
 
 #include <QPointF>
 #include <QString>
@@ -10,7 +10,7 @@
 #include <functional>
 
 class QLabel;
-class QToolButton;
+class QPushButton;
 class TOvNavigator;
 
 class TOvFixNavBar : public QWidget {
@@ -38,8 +38,8 @@ class TOvFixNavBar : public QWidget {
   std::function<void(QWidget*, const QString&)> ShowError;
 
   QLabel* uFixNavLbl = nullptr;
-  QToolButton* uFixNavBtn = nullptr;
-  QToolButton* uFixExportBtn = nullptr;
+  QPushButton* uFixNavBtn = nullptr;
+  QPushButton* uFixExportBtn = nullptr;
 
  public slots:
   void UpdateText();

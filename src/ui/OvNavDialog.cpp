@@ -14,9 +14,7 @@
 
 namespace {
 
-QDoubleSpinBox* LeverEdit(QWidget* parent, const char* name) {
-  auto* edit = new QDoubleSpinBox(parent);
-  edit->setObjectName(QString::fromUtf8(name));
+QDoubleSpinBox* LeverEdit(QDoubleSpinBox* edit) {
   edit->setRange(-1000, 1000);
   edit->setDecimals(2);
   edit->setSingleStep(0.1);
@@ -44,15 +42,14 @@ TOvNavDialog::TOvNavDialog(QWidget* parent) : QDialog(parent) {
   uNavOutputEdt->setToolTip(QStringLiteral(
       "Where the fixes go: PSIMSSB to the port, each beacon's GGA to the port plus its number"));
   form->addRow(QStringLiteral("Output"), uNavOutputEdt);
-  uNavLeverForwardEdt = LeverEdit(this, "uNavLeverForwardEdt");
-  form->addRow(QStringLiteral("Transceiver forward of antenna"), uNavLeverForwardEdt);
-  uNavLeverStarboardEdt = LeverEdit(this, "uNavLeverStarboardEdt");
-  form->addRow(QStringLiteral("Transceiver starboard of antenna"), uNavLeverStarboardEdt);
-  uNavLeverDownEdt = LeverEdit(this, "uNavLeverDownEdt");
-  form->addRow(QStringLiteral("Transceiver below antenna"), uNavLeverDownEdt);
-  uNavHeadingAhrsChk =
-      new QCheckBox(QStringLiteral("Use the beacon's AHRS yaw when no heading arrives"), this);
-  uNavHeadingAhrsChk->setObjectName(QStringLiteral("uNavHeadingAhrsChk"));
+  form->addRow(QStringLiteral("Transceiver forward of antenna"),
+               LeverEdit(OV_NEW(uNavLeverForwardEdt, QDoubleSpinBox, this)));
+  form->addRow(QStringLiteral("Transceiver starboard of antenna"),
+               LeverEdit(OV_NEW(uNavLeverStarboardEdt, QDoubleSpinBox, this)));
+  form->addRow(QStringLiteral("Transceiver below antenna"),
+               LeverEdit(OV_NEW(uNavLeverDownEdt, QDoubleSpinBox, this)));
+  OV_NEW(uNavHeadingAhrsChk, QCheckBox,
+         QStringLiteral("Use the beacon's AHRS yaw when no heading arrives"), this);
   form->addRow(QString(), uNavHeadingAhrsChk);
   OV_NEW(uNavErrorLbl, QLabel, this);
   uNavErrorLbl->setStyleSheet(QStringLiteral("color: #B00000"));

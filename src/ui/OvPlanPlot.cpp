@@ -269,15 +269,29 @@ QRectF TOvPlanPlot::DotRect(const TOvPlanPlotSeries& s, int i) const {
 
 QPointF TOvPlanPlot::LabelAt(const QPointF& c, int pointSize, const QString& label) const {
   // Right of and above the dot; left of it where that shows it whole and the right does not,
-  // below it where the plot's top would cut it.
+  // below it where the plot's top would cut it. Where neither side shows it whole, it is
+  // pushed inside the plot's edge (still above or below the dot), so it is never cut mid-text.
   const QRectF plot = Layout().Plot;
   const QRectF box = LabelRect(label);
   const double gap = pointSize / 2.0 + 2;
   QPointF at(c.x() + gap, c.y() - gap);
-  if (at.x() + box.right() > plot.right() && c.x() - gap - box.width() >= plot.left())
-    at.setX(c.x() - gap - box.right());
+  if (at.x() + box.right() > plot.right()) {
+    if (c.x() - gap - box.width() >= plot.left()) {
+      at.setX(c.x() - gap - box.right());
+    } else if (c.x() >= plot.left() && c.x() <= plot.right()) {
+      at.setX(std::max(plot.left() + 2 - box.left(), plot.right() - 2 - box.right()));
+    }
+  }
   if (at.y() + box.top() < plot.top()) at.setY(c.y() + gap - box.top());
   return at;
+}
+
+QRectF TOvPlanPlot::LabelBox(int index, int i) const {
+  if (index < 0 || index >= SeriesCount()) return QRectF();
+  const TOvPlanPlotSeries& s = Series(index);
+  if (i < 0 || i >= s.Count() || s.Label(i).isEmpty()) return QRectF();
+  const QPointF c = Pixel(Layout(), s.Point(i));
+  return LabelRect(s.Label(i)).translated(LabelAt(c, s.PointSize(), s.Label(i)));
 }
 
 QRectF TOvPlanPlot::LabelRect(const QString& label) const {

@@ -106,6 +106,8 @@ class TOvPlanPlot : public QWidget, public TOvMouseGestures {
 
   // The square plot area, in widget pixels.
   QRect PlotRect() const;
+  // Where the label of point `i` of a series is drawn, in widget pixels (empty without one).
+  QRectF LabelBox(int index, int i) const;
   // Value to widget position and back, for the current view and size.
   QPointF ToPixel(const QPointF& value) const;
   QPointF ToValue(const QPointF& pixel) const;

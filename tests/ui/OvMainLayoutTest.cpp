@@ -10,9 +10,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 
@@ -20,9 +23,15 @@
 #include "framework/KvApp.h"
 #include "sim/port/OvSimPort.h"
 #include "support/TestMainWindow.h"
+#include "ui/OvAppPageAcoustic.h"
 #include "ui/OvAppPageManager.h"
+#include "ui/OvAppPageUsblFix.h"
+#include "ui/OvAppPageUsblSignal.h"
 #include "ui/OvDropDownCombo.h"
 #include "ui/OvMainFrm.h"
+#include "ui/OvPlanPlot.h"
+#include "ui/OvSideBySide.h"
+#include "ui/OvSignalChart.h"
 
 namespace {
 
@@ -38,13 +47,16 @@ bool ScrolledOrPart(const QWidget* widget) {
 }
 
 // The size a layout must give a widget at least: its explicit minimum where it has one, else
-// its minimum size hint; a word-wrapped label needs the height of its text at its width.
+// its minimum size hint; a word-wrapped label needs the height of its text at its width. (A
+// container's height for its width is the height its layout prefers, not the least it needs:
+// its children are checked on their own.)
 QSize Needed(const QWidget* w) {
   const QSize hint = w->minimumSizeHint();
   const QSizePolicy policy = w->sizePolicy();
   int width = w->minimumWidth() > 0 ? w->minimumWidth() : hint.width();
   int height = w->minimumHeight() > 0 ? w->minimumHeight() : hint.height();
-  if (w->hasHeightForWidth() && w->minimumHeight() <= 0) height = w->heightForWidth(w->width());
+  if (w->hasHeightForWidth() && w->minimumHeight() <= 0 && w->layout() == nullptr)
+    height = w->heightForWidth(w->width());
   if (policy.horizontalPolicy() == QSizePolicy::Ignored) width = 0;
   if (policy.verticalPolicy() == QSizePolicy::Ignored) height = 0;
   return {width, height};
@@ -69,6 +81,17 @@ QStringList Crushed(const QWidget* root) {
   return crushed;
 }
 
+// The scroll areas of the shown page whose vertical scroll bar is shown: two side by side make
+// the operator scroll twice for one page.
+QStringList VerticallyScrolled(const QWidget* root) {
+  QStringList scrolled;
+  for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+    if (area->isVisible() && area->verticalScrollBar()->isVisible())
+      scrolled << area->objectName() + QLatin1Char('/') + area->widget()->objectName();
+  }
+  return scrolled;
+}
+
 void SettleLayouts() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -83,6 +106,15 @@ class OvMainLayoutTest : public OvMainWindowTest {
     ASSERT_NO_FATAL_FAILURE(CreateWindow());
     // On the virtual beacon, so that every page is shown with its live content.
     ASSERT_NO_FATAL_FAILURE(ConnectSim());
+  }
+  // Brings a page to the front at the window's size, its layouts settled.
+  template <class T>
+  T* ShowPage() {
+    auto* page = fWindow->findChild<T*>();
+    if (page == nullptr) return nullptr;
+    fWindow->uTabPages->setCurrentWidget(page->parentWidget());
+    SettleLayouts();
+    return page->isVisible() ? page : nullptr;
   }
 };
 
@@ -110,8 +142,66 @@ TEST_F(OvMainLayoutTest, EveryPageAtTheFirstSizeGivesEveryControlItsMinimum) {
       const QStringList crushed = Crushed(fWindow.get());
       EXPECT_TRUE(crushed.isEmpty())
           << page.toStdString() << ":\n  " << crushed.join(QStringLiteral("\n  ")).toStdString();
+      const QStringList scrolled = VerticallyScrolled(fWindow.get());
+      EXPECT_LE(scrolled.size(), 1)
+          << page.toStdString() << ": " << scrolled.join(QStringLiteral(", ")).toStdString();
     }
   }
+}
+
+TEST_F(OvMainLayoutTest, ThePlanPlotTheBeaconGridsAndTheSignalChartTakeThePagesRoom) {
+  // The plot is as large as most of the page's height, the fix table beside it shows a few
+  // beacons, and the acoustic grid shows three beacons with three lines of events each.
+  auto* fix = ShowPage<TOvAppPageUsblFix>();
+  ASSERT_NE(fix, nullptr);
+  const QRect plot = fix->uFixPlot->PlotRect();
+  EXPECT_GE(plot.height(), fix->height() * 2 / 3)
+      << "plot " << plot.width() << "x" << plot.height();
+  const QTableWidget* table = fix->uFixGrid;
+  EXPECT_GE(table->viewport()->height(), TOvAppPageUsblFix::kGridRowsMin * table->rowHeight(0));
+
+  auto* acoustic = ShowPage<TOvAppPageAcoustic>();
+  ASSERT_NE(acoustic, nullptr);
+  const int threeLineRow = 3 * acoustic->fontMetrics().lineSpacing() + 8;
+  EXPECT_GE(acoustic->uBeaconGrid->viewport()->height(), 3 * threeLineRow);
+
+  // The processed signal is seen whole, axes and legend included, without scrolling; the
+  // baseline chart below it is scrolled to.
+  auto* usbl = ShowPage<TOvAppPageUsblSignal>();
+  ASSERT_NE(usbl, nullptr);
+  const QWidget* view = usbl->uSignalScroll->viewport();
+  const QRect chart(usbl->uSignalChart->mapTo(view, QPoint(0, 0)), usbl->uSignalChart->size());
+  EXPECT_TRUE(view->rect().contains(chart))
+      << "chart at " << chart.y() << ".." << chart.bottom() << " of " << view->height();
+  EXPECT_GE(chart.height(), usbl->uSignalChart->minimumHeight());
+}
+
+TEST_F(OvMainLayoutTest, AtItsSmallestSizeTheWindowStillGivesEveryControlItsMinimum) {
+  // The acoustic page's two control boxes go one above the other on a narrow window; the
+  // window's smallest size then follows the taller arrangement.
+  auto* acoustic = ShowPage<TOvAppPageAcoustic>();
+  ASSERT_NE(acoustic, nullptr);
+  auto* boxes = acoustic->findChild<TOvSideBySide*>();
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_FALSE(boxes->Stacked());
+  for (int i = 0; i < 2; ++i) {
+    fWindow->resize(fWindow->minimumSizeHint());
+    SettleLayouts();
+  }
+  EXPECT_TRUE(boxes->Stacked());
+  QTabWidget* tabs = fWindow->uTabPages;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    SettleLayouts();
+    const QStringList crushed = Crushed(fWindow.get());
+    EXPECT_TRUE(crushed.isEmpty()) << tabs->tabText(i).toStdString() << ":\n  "
+                                   << crushed.join(QStringLiteral("\n  ")).toStdString();
+  }
+  // Wide again: side by side.
+  fWindow->resize(TOvMainFrm::kClientWidth + 100, fWindow->height());
+  tabs->setCurrentWidget(acoustic->parentWidget());
+  SettleLayouts();
+  EXPECT_FALSE(boxes->Stacked());
 }
 
 TEST_F(OvMainLayoutTest, AWindowForcedBelowItsLayoutsMinimumIsCaught) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -91,6 +92,29 @@ TEST_F(OvPlanPlotWidgetTest, PlotAreaIsACentredSquareInsideTheMargins) {
   const QPointF back = fPlot.ToValue(fPlot.ToPixel(QPointF(12.5, -40)));
   EXPECT_NEAR(back.x(), 12.5, 1e-9);
   EXPECT_NEAR(back.y(), -40, 1e-9);
+}
+
+TEST_F(OvPlanPlotWidgetTest, DotLabelsNearTheEdgesStayWholeInsideThePlotBesideTheirDot) {
+  // A small plot, where a long label fits on neither side of a dot a little right of centre.
+  fPlot.resize(200, 200);
+  const int s = fPlot.AddSeries(EOvPlanPlotKind::Points, "Beacon", Qt::red, 1);
+  fPlot.SetSeriesPointSize(s, 8);
+  const QString label = "15 (DPT=1234.5m)";
+  const QRectF plot(fPlot.PlotRect());
+  ASSERT_LT(QFontMetrics(fPlot.font()).horizontalAdvance(label), plot.width());
+  const QPointF dots[] = {{0, 0},   {20, 0},  {60, 0},   {95, 0},   {-95, 0},   {0, 95},  {20, 95},
+                          {95, 95}, {0, -95}, {95, -95}, {-95, 95}, {-95, -95}, {40, -60}};
+  for (const QPointF& at : dots) {
+    fPlot.SeriesClear(s);
+    fPlot.SeriesAdd(s, at, label);
+    const QRectF box = fPlot.LabelBox(s, 0);
+    const QPointF dot = fPlot.ToPixel(at);
+    const std::string where = QString("dot at %1, %2").arg(at.x()).arg(at.y()).toStdString();
+    EXPECT_TRUE(plot.contains(box)) << where;
+    EXPECT_FALSE(box.contains(dot)) << where;
+  }
+  EXPECT_TRUE(fPlot.LabelBox(s, 1).isEmpty());
+  EXPECT_TRUE(fPlot.LabelBox(s + 1, 0).isEmpty());
 }
 
 TEST_F(OvPlanPlotWidgetTest, WideFlatZoomAndResizesKeepEqualScale) {
