@@ -509,7 +509,18 @@ void TOvApp::SetReplayPrompt(bool on) {
 
 void TOvApp::ProcDecode(const TOvCmdProcDecodeParams& params) {
   if (!fOnJournalAdd) return;
-  const TOvJournalText entry = OvJournalDecodeText(params);
+  const TOvCmdMsgRx* msg = params.Status == cdec_OK ? params.MsgRx : nullptr;
+  const TOvCmdProcDictionaryEntry* cmd = msg ? fCmdProc->FindCmd(msg->CmdId()) : nullptr;
+  if (fOnJournalEntry && cmd && cmd->CmdClass) {
+    fOnJournalEntry(OvJournalRxEntry(*msg, cmd->CmdClass));
+    return;
+  }
+  // Decoded without its field lines: the texts come from the line decoded again.
+  const std::unique_ptr<TOvCmdMsgRx> full =
+      msg && !msg->RecordsFields() ? fCmdProc->DecodeWithFields(*msg) : nullptr;
+  TOvCmdProcDecodeParams withFields = params;
+  if (full) withFields.MsgRx = full.get();
+  const TOvJournalText entry = OvJournalDecodeText(withFields);
   JournalAdd(entry.Type, entry.Lines);
 }
 
@@ -529,9 +540,11 @@ std::vector<std::string> TOvApp::HeldReplyLines() const {
 
 // ---- journal ----
 
-void TOvApp::SetOnJournalAdd(TOvJournalAddEvent handler, const void* owner) {
+void TOvApp::SetOnJournalAdd(TOvJournalAddEvent handler, const void* owner,
+                             TOvJournalEntryEvent onEntry) {
   fOnJournalAdd = std::move(handler);
   fOnJournalAddOwner = fOnJournalAdd ? owner : nullptr;
+  fOnJournalEntry = fOnJournalAdd ? std::move(onEntry) : nullptr;
 }
 
 void TOvApp::JournalAdd(TOvJournalType termType, const std::vector<std::string>& termMsgs) {

@@ -132,10 +132,13 @@ class TOvApp : public QObject {
   void ReplayEnded();
 
   // The journal's one receiver, with the object it belongs to (so a receiver can tell whether
-  // it is still the one assigned).
+  // it is still the one assigned). A receiver that gives onEntry takes the entries of decoded
+  // received lines through it, their notes left to be made when it needs them
+  // (OvJournalNotes); otherwise they come through handler with all their texts.
   const TOvJournalAddEvent& OnJournalAdd() const { return fOnJournalAdd; }
   const void* OnJournalAddOwner() const { return fOnJournalAddOwner; }
-  void SetOnJournalAdd(TOvJournalAddEvent handler, const void* owner = nullptr);
+  void SetOnJournalAdd(TOvJournalAddEvent handler, const void* owner = nullptr,
+                       TOvJournalEntryEvent onEntry = nullptr);
 
   // Journal entries; nothing happens without a receiver.
   void JournalAdd(TOvJournalType termType, const std::vector<std::string>& termMsgs);
@@ -199,6 +202,7 @@ class TOvApp : public QObject {
   TOvCmdSettings fBeaconSettings;
   bool fBeaconSettingsValid = false;
   TOvJournalAddEvent fOnJournalAdd;
+  TOvJournalEntryEvent fOnJournalEntry;
   const void* fOnJournalAddOwner = nullptr;
   bool fStartMinimised = false;
 

@@ -14,6 +14,20 @@ void AddFields(TOvJournalText& entry, const TOvCmdMsg& msg) {
   entry.Lines.insert(entry.Lines.end(), fields.begin(), fields.end());
 }
 
+std::string RxCaption(const TOvCmdMsgRx& msg) {
+  return "Received " + TOvCmdDefs::GetCmdIdString(msg.CmdId()) + " command";
+}
+
+// The notes of a decoded received message: its length, its characters and its field lines.
+void AddRxNotes(std::vector<std::string>& lines, const TOvCmdMsgRx& msg) {
+  lines.push_back("Received Len = " + KvFormat("%u bytes (in %u chars)",
+                                               static_cast<unsigned>(msg.DecodeMsgBytes()),
+                                               static_cast<unsigned>(msg.DecodeMsgStr().size())));
+  lines.push_back("Received Data = " + Quoted(msg.DecodeMsgStr()));
+  const auto& fields = msg.GetFields();
+  lines.insert(lines.end(), fields.begin(), fields.end());
+}
+
 }  // namespace
 
 TOvJournalText OvJournalDecodeText(const TOvCmdProcDecodeParams& params) {
@@ -25,14 +39,28 @@ TOvJournalText OvJournalDecodeText(const TOvCmdProcDecodeParams& params) {
     return entry;
   }
   entry.Type = JRNL_RX;
-  entry.Lines.push_back("Received " + TOvCmdDefs::GetCmdIdString(msg->CmdId()) + " command");
-  entry.Lines.push_back("Received Len = " +
-                        KvFormat("%u bytes (in %u chars)",
-                                 static_cast<unsigned>(msg->DecodeMsgBytes()),
-                                 static_cast<unsigned>(msg->DecodeMsgStr().size())));
-  entry.Lines.push_back("Received Data = " + Quoted(msg->DecodeMsgStr()));
-  AddFields(entry, *msg);
+  entry.Lines.push_back(RxCaption(*msg));
+  AddRxNotes(entry.Lines, *msg);
   return entry;
+}
+
+TOvJournalEntry OvJournalRxEntry(const TOvCmdMsgRx& msg, TOvCmdMsgRxClass cls) {
+  TOvJournalEntry entry;
+  entry.EntryType = JRNL_RX;
+  entry.EntryCaption = RxCaption(msg);
+  entry.RxLine = msg.DecodeMsgStr();
+  entry.RxClass = cls;
+  return entry;
+}
+
+std::vector<std::string> OvJournalNotes(const TOvJournalEntry& entry) {
+  if (entry.RxClass == nullptr) return entry.Notes;
+  const std::unique_ptr<TOvCmdMsgRx> msg = entry.RxClass();
+  // The line was decoded once already: it decodes alike again, field lines included.
+  msg->DecodeStr(entry.RxLine, 0);
+  std::vector<std::string> notes;
+  AddRxNotes(notes, *msg);
+  return notes;
 }
 
 TOvJournalText OvJournalSendText(TOvCmdMsgTx& msg) {

@@ -21,6 +21,13 @@ struct TOvJournalText {
 // received characters and the message's field lines.
 TOvJournalText OvJournalDecodeText(const TOvCmdProcDecodeParams& params);
 
+// The entry of a decoded received line with its notes left to be made (OvJournalNotes): the
+// caption of OvJournalDecodeText, the line and the class that decodes it.
+TOvJournalEntry OvJournalRxEntry(const TOvCmdMsgRx& msg, TOvCmdMsgRxClass cls);
+// The notes of an entry: those it holds, or for a received line, the lines OvJournalDecodeText
+// gives after the caption.
+std::vector<std::string> OvJournalNotes(const TOvJournalEntry& entry);
+
 // The entry for the processor's send event: a JRNL_TX entry "Transmitted <CID> command", the
 // transmitted line without CR LF and the message's field lines.
 TOvJournalText OvJournalSendText(TOvCmdMsgTx& msg);

@@ -44,6 +44,9 @@ void OvReadScaledFields(TOvCmdMsgRx& msg, const std::string& prefix,
 
 // The name of one element of a counted field: name + "(index)".
 std::string OvIndexedName(const std::string& name, size_t index);
+// The same for a field of `msg`, or nothing when `msg` does not record its fields (the name is
+// then never used): a 300-sample report need not build 300 names.
+std::string OvIndexedName(const TOvCmdMsg& msg, const std::string& name, size_t index);
 
 // Sizes an array to the count read before it and reads every element through readOne(index,
 // element). Elements that run past the end of the message keep the reader's default, so the

@@ -14,18 +14,18 @@ TOvCmdMsgRxDecode TOvCmdMsgRxXcvrUsbl::DecodeFields() {
 
   const uint16_t samples = ReadUInt16("UsblMagnitudeCnt", 0, error);
   OvReadCountedArray(c.Magnitude, samples, [&](size_t i, float& magnitude) {
-    magnitude = ReadSingle(OvIndexedName("UsblMagnitude", i), 0, error);
+    magnitude = ReadSingle(OvIndexedName(*this, "UsblMagnitude", i), 0, error);
   });
 
   const uint8_t channels = ReadUInt8("Channels", 0, error);
   OvReadCountedArray(c.Channel, channels, [&](size_t i, TOvCmdXcvrUsblCorrelationChannel& ch) {
-    ch.Rssi =
-        static_cast<float>(ReadInt16Scaled(OvIndexedName("ChannelMagnitude", i), 0, 10, error));
+    ch.Rssi = static_cast<float>(
+        ReadInt16Scaled(OvIndexedName(*this, "ChannelMagnitude", i), 0, 10, error));
   });
 
   const uint8_t baselines = ReadUInt8("Baselines", 0, error);
   OvReadCountedArray(fBaseline, baselines, [&](size_t i, TOvCmdXcvrUsblBaseline& baseline) {
-    baseline.PhaseAngle = ReadSingle(OvIndexedName("BaselinePhaseAngle", i), 0, error);
+    baseline.PhaseAngle = ReadSingle(OvIndexedName(*this, "BaselinePhaseAngle", i), 0, error);
   });
 
   OvReadScaledFields<float>(*this, "Angle",

@@ -31,7 +31,7 @@ void ReadXcvrFix(TOvCmdMsgRx& msg, const std::string& prefix, TOvCmdXcvrFix& fix
     fix.UsblChannels = msg.ReadUInt8(prefix + "UsblChannels", 0, error);
     const std::string rssiName = prefix + "UsblRssi";
     OvReadCountedArray(fix.UsblRssi, fix.UsblChannels, [&](size_t i, double& rssi) {
-      rssi = msg.ReadInt16Scaled(OvIndexedName(rssiName, i), 0, 10, error);
+      rssi = msg.ReadInt16Scaled(OvIndexedName(msg, rssiName, i), 0, 10, error);
     });
     OvReadScaledFields<double>(msg, prefix,
                                {{"UsblAzimuth", OvScaled::Int16, 10, &fix.UsblAngle.Azimuth},

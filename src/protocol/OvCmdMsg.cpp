@@ -69,6 +69,7 @@ std::string TOvCmdMsg::GetCsvAt(const std::tm& local, int ms) const {
 }
 
 void TOvCmdMsg::AddField(const std::string& name, const std::string& text) {
+  if (!fRecordsFields) return;
   fFieldStrings.push_back(FieldLine(name, text));
 }
 
@@ -77,60 +78,70 @@ void TOvCmdMsg::AddFieldError(const std::string& name) {
 }
 
 void TOvCmdMsg::AddFieldHex(const std::string& name, uint64_t value, int digits) {
+  if (!fRecordsFields) return;
   const auto v = static_cast<unsigned long long>(value);
   AddField(name, KvFormat("0x%.*llX (%llu)", digits, v, v));
   fCsvParams.push_back(KvFormat("%llu", v));
 }
 
 void TOvCmdMsg::AddFieldInt(const std::string& name, int64_t value) {
+  if (!fRecordsFields) return;
   std::string text = KvFormat("%lld", static_cast<long long>(value));
   AddField(name, text);
   fCsvParams.push_back(std::move(text));
 }
 
 void TOvCmdMsg::AddFieldReal(const std::string& name, double value) {
+  if (!fRecordsFields) return;
   std::string text = KvFormatReal(value, 15);
   AddField(name, text);
   fCsvParams.push_back(std::move(text));
 }
 
 void TOvCmdMsg::AddFieldBool(const std::string& name, bool value) {
+  if (!fRecordsFields) return;
   const char* text = value ? "TRUE" : "FALSE";
   AddField(name, text);
   fCsvParams.emplace_back(text);
 }
 
 void TOvCmdMsg::AddFieldCmdId(const std::string& name, EOvCmdId value) {
+  if (!fRecordsFields) return;
   std::string text = TOvCmdDefs::GetCmdIdString(value);
   AddField(name, KvFormat("%s (0x%.2X)", text.c_str(), static_cast<unsigned>(value)));
   fCsvParams.push_back(std::move(text));
 }
 
 void TOvCmdMsg::AddFieldCmdStatus(const std::string& name, EOvCmdStatus value) {
+  if (!fRecordsFields) return;
   std::string text = TOvCmdDefs::GetCmdStatusString(value);
   AddField(name, KvFormat("%s (0x%.2X)", text.c_str(), static_cast<unsigned>(value)));
   fCsvParams.push_back(std::move(text));
 }
 
 void TOvCmdMsg::AddFieldBeaconId(const std::string& name, uint8_t value) {
+  if (!fRecordsFields) return;
   const std::string text = TOvCmdDefs::GetBeaconIdString(value);
   AddField(name, KvFormat("%s (0x%.1X)", text.c_str(), static_cast<unsigned>(value)));
   fCsvParams.push_back(KvFormat("%u", static_cast<unsigned>(value)));
 }
 
 void TOvCmdMsg::AddFieldMsgType(const std::string& name, uint8_t value) {
+  if (!fRecordsFields) return;
   std::string text = TOvCmdDefs::GetMsgTypeString(value);
   AddField(name, KvFormat("%s (0x%.1X)", text.c_str(), static_cast<unsigned>(value)));
   fCsvParams.push_back(std::move(text));
 }
 
 void TOvCmdMsg::AddFieldPayloadId(const std::string& name, uint8_t value) {
+  if (!fRecordsFields) return;
   std::string text = TOvCmdDefs::GetPayloadIdString(value);
   AddField(name, KvFormat("%s (0x%.1X)", text.c_str(), static_cast<unsigned>(value)));
   fCsvParams.push_back(std::move(text));
 }
 
 void TOvCmdMsg::AddFieldBytes(const std::string& name, const uint8_t* data, size_t len) {
+  if (!fRecordsFields) return;
   if (len == 0 || data == nullptr) return;
   std::string chars;
   std::string codes;
@@ -162,6 +173,8 @@ TOvCmdMsgRxDecode TOvCmdMsgRx::DecodeStr(const std::string& msgStr, int maxLen) 
   fDecodeIdx = 0;
   fCsumRx = 0;
   fCsumCalc = 0;
+  fDecodeMsgStr.reserve(msgStr.size());
+  fBytes.reserve(msgStr.size() / 2);
 
   bool synced = false;
   bool haveHigh = false;

@@ -38,8 +38,14 @@ class TOvCmdMsg {
   std::vector<std::string> GetFieldsArray() const { return fFieldStrings; }
   const std::vector<std::string>& GetCsvParams() const { return fCsvParams; }
 
+  // Whether the recorders below write. A receiver that makes the texts later from the line
+  // (the journal, which shows them only when asked) decodes without them: the field lines and
+  // CSV cells are most of a report's decoding time.
+  bool RecordsFields() const { return fRecordsFields; }
+  void SetRecordsFields(bool value) { fRecordsFields = value; }
+
   // Recorders: each appends one "name = text" line and, except AddField and AddFieldError,
-  // its CSV cell(s).
+  // its CSV cell(s); nothing while RecordsFields() is false.
   void AddField(const std::string& name, const std::string& text);
   void AddFieldError(const std::string& name);
   void AddFieldHex(const std::string& name, uint64_t value, int digits);
@@ -61,6 +67,7 @@ class TOvCmdMsg {
   std::vector<uint8_t> fBytes;
   std::vector<std::string> fFieldStrings;
   std::vector<std::string> fCsvParams;
+  bool fRecordsFields = true;
 };
 
 // A message received from the beacon.

@@ -164,6 +164,7 @@ TOvCmdMsgRxDecode TOvCmdProc::DecodeStr(const std::string& line) {
 
   // Freed on every path, also when a handler throws.
   const std::unique_ptr<TOvCmdMsgRx> msg = entry->CmdClass();
+  msg->SetRecordsFields(fRecordsFields);
   const TOvCmdMsgRxDecode status = msg->DecodeStr(line, 0);
   if (status != cdec_OK) {
     Report(status, DecodeFailureText(status, *msg, line));
@@ -172,6 +173,14 @@ TOvCmdMsgRxDecode TOvCmdProc::DecodeStr(const std::string& line) {
   Report(cdec_OK, line, msg.get());
   Execute(*msg);
   return cdec_OK;
+}
+
+std::unique_ptr<TOvCmdMsgRx> TOvCmdProc::DecodeWithFields(const TOvCmdMsgRx& msg) const {
+  const TOvCmdProcDictionaryEntry* entry = FindCmd(msg.CmdId());
+  if (entry == nullptr || entry->CmdClass == nullptr) return nullptr;
+  std::unique_ptr<TOvCmdMsgRx> full = entry->CmdClass();
+  full->DecodeStr(msg.DecodeMsgStr(), 0);
+  return full;
 }
 
 void TOvCmdProc::DecodeChars(const char* data, size_t count) {

@@ -104,6 +104,15 @@ class TOvCmdProc {
   bool DecodeErrorEnUnregistered() const { return fDecodeErrorEnUnregistered; }
   void SetDecodeErrorEnUnregistered(bool value) { fDecodeErrorEnUnregistered = value; }
 
+  // Whether received messages record their field lines and CSV cells while they decode
+  // (default). Off for a receiver that makes them later, from the line, when it needs them
+  // (DecodeWithFields).
+  bool RecordsFields() const { return fRecordsFields; }
+  void SetRecordsFields(bool value) { fRecordsFields = value; }
+  // A message decoded again from the line `msg` was decoded from, by the class registered for
+  // its identifier, with its field lines and CSV cells; none when no class is registered.
+  std::unique_ptr<TOvCmdMsgRx> DecodeWithFields(const TOvCmdMsgRx& msg) const;
+
   TOvCmdProcDecodeEvent OnDecode;
   TOvCmdProcSendEvent OnSend;
 
@@ -140,5 +149,6 @@ class TOvCmdProc {
   TOvCmdPort* fComPort = nullptr;
   bool fDecodeEn = false;
   bool fDecodeErrorEnUnregistered = true;
+  bool fRecordsFields = true;
   std::string fDecodeStr;
 };

@@ -146,8 +146,11 @@ TOvSimUsblSignal OvSimMakeUsblSignal(const TOvCmdXcvrFix& fix, int samples, TOvS
   corr.Magnitude.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double d1 = (i - arrival) / 3.0, d2 = (i - echo) / 4.0;
-    const double m = noise * std::abs(1.0 + 0.5 * random.Gauss()) + amplitude * std::exp(-d1 * d1) +
-                     0.45 * amplitude * std::exp(-d2 * d2);
+    // Beyond nine widths a pulse adds under 1e-35, far below what the float sample keeps of
+    // the noise under it: skipping it spares most of the exponentials.
+    const auto pulse = [](double d) { return std::abs(d) > 9.0 ? 0.0 : std::exp(-d * d); };
+    const double m = noise * std::abs(1.0 + 0.5 * random.Gauss()) + amplitude * pulse(d1) +
+                     0.45 * amplitude * pulse(d2);
     corr.Magnitude[static_cast<size_t>(i)] = static_cast<float>(m);
   }
   corr.DetectionThreshold = static_cast<float>(std::max(0.25 * amplitude, 5 * noise));

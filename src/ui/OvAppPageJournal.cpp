@@ -20,6 +20,8 @@
 #include "core/OvApp.h"
 #include "core/OvSettings.h"
 #include "framework/KvAppLog.h"
+#include "journal/OvJournalText.h"
+#include "ui/OvJournalDelegate.h"
 #include "ui/OvJournalModel.h"
 #include "ui/OvWidgets.h"
 
@@ -49,6 +51,7 @@ TOvAppPageJournal::TOvAppPageJournal(QWidget* parent)
   uJournalGrid = new QTableView;
   uJournalGrid->setObjectName(QStringLiteral("uJournalGrid"));
   uJournalGrid->setModel(fJournal);
+  uJournalGrid->setItemDelegate(new TOvJournalDelegate(uJournalGrid));
   uJournalGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   uJournalGrid->setSelectionMode(QAbstractItemView::NoSelection);
   uJournalGrid->setFocusPolicy(Qt::ClickFocus);
@@ -123,7 +126,7 @@ void TOvAppPageJournal::DoFormCreate() {
         [this](TOvJournalType type, const std::vector<std::string>& msgs) {
           JournalAddEntry(type, msgs);
         },
-        this);
+        this, [this](TOvJournalEntry entry) { JournalAddEntry(std::move(entry)); });
   }
   SetJournalAutoScroll(true);
 }
@@ -143,23 +146,39 @@ void TOvAppPageJournal::JournalAddEntry(TOvJournalType termType,
   if (termMsgs.empty()) return;
   TOvJournalEntry entry;
   entry.EntryCaption = termMsgs[0];
-  entry.EntryTimestamp = std::chrono::system_clock::now();
   entry.EntryType = termType;
   entry.Notes.assign(termMsgs.begin() + 1, termMsgs.end());
+  JournalAddEntry(std::move(entry));
+}
+
+void TOvAppPageJournal::JournalAddEntry(TOvJournalEntry entry) {
+  entry.EntryTimestamp = std::chrono::system_clock::now();
+  // Information and error entries also go to the application log, one line per string.
+  const TOvJournalType type = entry.EntryType;
+  if (AppLog && (type == JRNL_INFO || type == JRNL_ERROR)) {
+    const TKvAppLogMsgType level = type == JRNL_ERROR ? logError : logInfo;
+    AppLog->Add(level, QString::fromStdString(entry.EntryCaption));
+    for (const std::string& note : OvJournalNotes(entry))
+      AppLog->Add(level, QString::fromStdString(note));
+  }
   if (OvApp) fJournal->SetCapacity(OvApp->Settings()->TerminalHistory());
   fJournal->Add(std::move(entry));
-  // Information and error entries also go to the application log, one line per string.
-  if (AppLog && (termType == JRNL_INFO || termType == JRNL_ERROR)) {
-    const TKvAppLogMsgType level = termType == JRNL_ERROR ? logError : logInfo;
-    for (const std::string& msg : termMsgs) AppLog->Add(level, QString::fromStdString(msg));
-  }
   ScheduleFlush();
 }
 
 void TOvAppPageJournal::ScheduleFlush() {
   if (fFlushTimer.isActive()) return;
   const qint64 elapsed = fSinceFlush.elapsed();
-  fFlushTimer.start(static_cast<int>(std::max<qint64>(0, kFlushIntervalMs - elapsed)));
+  const int interval = uJournalGrid->isVisible() ? kFlushIntervalMs : kHiddenFlushIntervalMs;
+  fFlushTimer.start(static_cast<int>(std::max<qint64>(0, interval - elapsed)));
+}
+
+void TOvAppPageJournal::showEvent(QShowEvent* event) {
+  TOvAppPage::showEvent(event);
+  JournalFlush();
+  if (fScrollWhenShown && fGridAutoScroll && fJournal->rowCount() > 0)
+    uJournalGrid->scrollToBottom();
+  fScrollWhenShown = false;
 }
 
 void TOvAppPageJournal::JournalFlush() {
@@ -183,7 +202,11 @@ void TOvAppPageJournal::JournalFlush() {
     if (Filtering()) ApplyFilter(rows - added, rows - 1);
   }
   if (fGridAutoScroll && rows > 0) {
-    uJournalGrid->scrollToBottom();
+    // A hidden grid has no geometry to scroll in: it goes to the bottom when shown.
+    if (uJournalGrid->isVisible())
+      uJournalGrid->scrollToBottom();
+    else
+      fScrollWhenShown = true;
   } else if (removed > 0) {
     uJournalGrid->doItemsLayout();  // the scroll range for the rows as they are now
     scroll->setValue(std::max(0, before - removed));
@@ -192,12 +215,24 @@ void TOvAppPageJournal::JournalFlush() {
 
 void TOvAppPageJournal::FitRowHeights(int first, int last) {
   QHeaderView* header = uJournalGrid->verticalHeader();
-  const int standard = header->defaultSectionSize();
   for (int row = std::max(0, first); row <= last; ++row) {
-    const int height =
-        std::max(standard, static_cast<QAbstractItemView*>(uJournalGrid)->sizeHintForRow(row));
+    const int height = RowHeight(row);
     if (height != header->sectionSize(row)) header->resizeSection(row, height);
   }
+}
+
+int TOvAppPageJournal::RowHeight(int row) {
+  const int index = fJournal->EntryIndexOfRow(row);
+  const QString text = fJournal->data(fJournal->index(row, TOvJournalModel::colData)).toString();
+  const std::pair<bool, int> key{
+      index >= 0 && TOvJournalModel::TypeUsesFixedFont(fJournal->Entry(index).EntryType),
+      static_cast<int>(text.count(QLatin1Char('\n')))};
+  auto known = fRowHeights.find(key);
+  if (known != fRowHeights.end()) return known->second;
+  const int height = std::max(uJournalGrid->verticalHeader()->defaultSectionSize(),
+                              static_cast<QAbstractItemView*>(uJournalGrid)->sizeHintForRow(row));
+  fRowHeights.emplace(key, height);
+  return height;
 }
 
 void TOvAppPageJournal::JournalClear() {
@@ -215,9 +250,10 @@ void TOvAppPageJournal::ShowEntryDetails(int index) {
   QStringList lines;
   lines << QString::fromStdString(entry.EntryCaption)
         << QStringLiteral("TimeStamp = ") + TOvJournalModel::TimeText(entry.EntryTimestamp);
-  if (!entry.Notes.empty()) {
+  const std::vector<std::string> notes = OvJournalNotes(entry);
+  if (!notes.empty()) {
     lines << QString();
-    for (const std::string& note : entry.Notes) lines << QString::fromStdString(note);
+    for (const std::string& note : notes) lines << QString::fromStdString(note);
   }
   uJournalDetails->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/OvJournal.h"
@@ -26,8 +28,11 @@ class TOvJournalModel;
 class TOvAppPageJournal : public TOvAppPage {
   Q_OBJECT
  public:
-  // The views take new rows at most once per frame.
-  static constexpr int kFlushIntervalMs = 16;
+  // The views take new rows at most ten times a second (each time the grid scrolls and paints
+  // every row it shows: at the 25 Hz status stream, per report, that is most of the program's
+  // time), and while the page is hidden four times a second.
+  static constexpr int kFlushIntervalMs = 100;
+  static constexpr int kHiddenFlushIntervalMs = 250;
 
   explicit TOvAppPageJournal(QWidget* parent = nullptr);
   ~TOvAppPageJournal() override;
@@ -37,13 +42,16 @@ class TOvAppPageJournal : public TOvAppPage {
 
   // The application object's journal event: termMsgs[0] is the caption, the rest the notes.
   void JournalAddEntry(TOvJournalType termType, const std::vector<std::string>& termMsgs);
+  // The same for a whole entry (a received line with its notes made later): stamped now.
+  void JournalAddEntry(TOvJournalEntry entry);
   // Empties grid and list, clears the details, numbering back to 0, auto-scroll on.
   void JournalClear();
   // Shows entry `index` of the list in the details box and highlights its row; an index
   // outside the list clears the box and the highlight.
   void ShowEntryDetails(int index);
   // Hands the entries added since the last flush to the grid now (normally done by a timer at
-  // most once per frame): fits the new rows' heights and scrolls when auto-scroll is on.
+  // most once per frame): fits the new rows' heights and scrolls when auto-scroll is on (a
+  // hidden grid scrolls when it is shown).
   void JournalFlush();
 
   // The entries (oldest first) with their numbers, the detail index and the grid's model.
@@ -83,6 +91,7 @@ class TOvAppPageJournal : public TOvAppPage {
   void DoFormCreate() override;
   void DoFormDestroy() override;
   void DoNotifySettingsApply(TKvAppNotification& notification) override;
+  void showEvent(QShowEvent* event) override;
 
  private slots:
   void uJournalClearBtnClick();
@@ -101,9 +110,14 @@ class TOvAppPageJournal : public TOvAppPage {
   void ApplyFilter(int first, int last);
   bool Filtering() const;
   void FitRowHeights(int first, int last);
+  int RowHeight(int row);
 
   TOvJournalModel* fJournal = nullptr;
   bool fGridAutoScroll = true;
   QTimer fFlushTimer;
   QElapsedTimer fSinceFlush;
+  bool fScrollWhenShown = false;
+  // A row's fitted height depends only on the font of its "Data" cell and the number of lines
+  // the cell shows (no word wrap): measured once per pair instead of once per row.
+  std::map<std::pair<bool, int>, int> fRowHeights;
 };

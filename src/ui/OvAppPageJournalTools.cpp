@@ -42,7 +42,8 @@ const TOvJournalType kTypes[] = {JRNL_INFO, JRNL_ERROR, JRNL_TX, JRNL_RX};
 
 bool Holds(const TOvJournalEntry& entry, const QString& text) {
   if (QString::fromStdString(entry.EntryCaption).contains(text, Qt::CaseInsensitive)) return true;
-  return std::any_of(entry.Notes.begin(), entry.Notes.end(), [&text](const std::string& note) {
+  const std::vector<std::string> notes = OvJournalNotes(entry);
+  return std::any_of(notes.begin(), notes.end(), [&text](const std::string& note) {
     return QString::fromStdString(note).contains(text, Qt::CaseInsensitive);
   });
 }
@@ -101,12 +102,14 @@ QLayout* TOvAppPageJournal::BuildBottomBar() {
   uJournalHistorySpin->setToolTip(QStringLiteral("How many entries the journal keeps"));
   OV_NEW(uJournalSaveBtn, QPushButton, QStringLiteral("Save..."));
   uJournalSaveBtn->setToolTip(QStringLiteral("Save the entries shown, with their details"));
-  OV_NEW(uJournalSaveDialog, QFileDialog, this, QStringLiteral("Save Journal"));
+  // Made in its folder: a file dialog reads its first folder at once, and the working folder
+  // may hold thousands of files.
+  OV_NEW(uJournalSaveDialog, QFileDialog, this, QStringLiteral("Save Journal"),
+         TKvApp::GetUserPath(QDir::homePath()));
   uJournalSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   uJournalSaveDialog->setNameFilters(
       {QStringLiteral("Text files (*.txt)"), QStringLiteral("Comma Separated Values (*.csv)")});
   uJournalSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
-  uJournalSaveDialog->setDirectory(TKvApp::GetUserPath(QDir::homePath()));
   TOvRecentFolders::Follow(uJournalSaveDialog, QLatin1String(kFolderKind));
   connect(uJournalSaveDialog, &QFileDialog::filterSelected, this, [this](const QString& filter) {
     uJournalSaveDialog->setDefaultSuffix(filter.contains(QStringLiteral("csv")) ? "csv" : "txt");

@@ -23,7 +23,7 @@ QString DateTimeText(std::chrono::system_clock::time_point time) {
 
 QString CsvRecord(const TOvJournalEntry& entry, int id) {
   QStringList notes;
-  for (const std::string& note : entry.Notes) notes << QString::fromStdString(note);
+  for (const std::string& note : OvJournalNotes(entry)) notes << QString::fromStdString(note);
   const std::vector<std::string> cells = {std::to_string(id),
                                           DateTimeText(entry.EntryTimestamp).toStdString(),
                                           OvJournalTypeString(entry.EntryType), entry.EntryCaption,
@@ -44,7 +44,7 @@ QString TOvJournalExport::EntryText(const TOvJournalEntry& entry, int id) {
                      .arg(DateTimeText(entry.EntryTimestamp),
                           QLatin1String(OvJournalTypeString(entry.EntryType)),
                           QString::fromStdString(entry.EntryCaption));
-  for (const std::string& note : entry.Notes)
+  for (const std::string& note : OvJournalNotes(entry))
     text += QStringLiteral("    ") + QString::fromStdString(note) + QLatin1Char('\n');
   return text;
 }

@@ -69,7 +69,6 @@ void TOvJournalModel::SetCapacity(int capacity) {
 
 int TOvJournalModel::Add(TOvJournalEntry entry) {
   TRow row{std::move(entry), ++fJournalId, QString(), QString()};
-  row.TimeText = TimeText(row.Entry.EntryTimestamp);
   row.DataText = CellText(row.Entry.EntryCaption);
   fRows.push_back(std::move(row));
   while (static_cast<int>(fRows.size()) > fCapacity) {
@@ -171,6 +170,7 @@ QVariant TOvJournalModel::data(const QModelIndex& index, int role) const {
         case colEntry:
           return row->Id;
         case colTime:
+          if (row->TimeText.isEmpty()) row->TimeText = TimeText(row->Entry.EntryTimestamp);
           return row->TimeText;
         case colType:
           return TypeText(row->Entry.EntryType);

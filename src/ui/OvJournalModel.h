@@ -75,7 +75,7 @@ class TOvJournalModel : public QAbstractTableModel {
   struct TRow {
     TOvJournalEntry Entry;
     int Id;
-    QString TimeText;
+    mutable QString TimeText;  // made when the row is first shown: local time is costly
     QString DataText;
   };
   const TRow* RowAt(int row) const;

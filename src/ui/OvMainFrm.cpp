@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "core/OvApp.h"
 #include "core/OvAppCodes.h"
@@ -116,13 +117,11 @@ TOvMainFrm::TOvMainFrm(const TOvAppFiles& files, QWidget* parent)
   UpdateControls();
   FormEventsEnable(true);
 
-  // The save dialog starts in the desktop folder, or the home folder where there is none.
-  const QString desktop = TKvApp::GetSpecialPath(TKvApp::kFolderDesktop);
-  uLogSaveDialog->setDirectory(!desktop.isEmpty() && QDir(desktop).exists() ? desktop
-                                                                            : QDir::homePath());
-
   for (EOvCmdId cid : kLoggedCmds)
     fCmdHandlers.On<TOvCmdMsgRx>(cid, [this](const TOvCmdMsgRx& msg) { LogCmdMsg(msg); });
+  // Field texts are made only where they are used: by the journal when an entry is looked at,
+  // by the transceiver log for the reports it writes.
+  OvApp->CmdProc()->SetRecordsFields(false);
 
   AppNotifier->Notify(OV_NOTIFY_SETTINGS_APPLY, this);
 
@@ -235,7 +234,10 @@ void TOvMainFrm::BuildControls() {
   uStatusBar->insertWidget(0, uLinkStateLbl);
   setStatusBar(uStatusBar);
 
-  OV_NEW(uLogSaveDialog, QFileDialog, this, QStringLiteral("Save Transceiver Log"));
+  // Made in the folder it starts in (below): a file dialog reads its first folder at once, and
+  // the working folder may hold thousands of files.
+  OV_NEW(uLogSaveDialog, QFileDialog, this, QStringLiteral("Save Transceiver Log"),
+         LogSaveFolder());
   uLogSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   uLogSaveDialog->setFileMode(QFileDialog::AnyFile);
   uLogSaveDialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -436,6 +438,12 @@ bool TOvMainFrm::LogStart(const QString& fileName) {
   return started;
 }
 
+QString TOvMainFrm::LogSaveFolder() {
+  // The desktop folder, or the home folder where there is none.
+  const QString desktop = TKvApp::GetSpecialPath(TKvApp::kFolderDesktop);
+  return !desktop.isEmpty() && QDir(desktop).exists() ? desktop : QDir::homePath();
+}
+
 void TOvMainFrm::LogStop() {
   fLog.Stop();
 }
@@ -447,7 +455,9 @@ void TOvMainFrm::uLogStopBtnClick() {
 
 void TOvMainFrm::LogCmdMsg(const TOvCmdMsgRx& msg) {
   if (!fLog.Active()) return;
-  if (fLog.WriteLine(msg.GetCsv())) return;
+  const std::unique_ptr<TOvCmdMsgRx> full =
+      msg.RecordsFields() ? nullptr : OvApp->CmdProc()->DecodeWithFields(msg);
+  if (fLog.WriteLine((full ? *full : msg).GetCsv())) return;
   const QString reason = fLog.LastError();
   LogStop();
   KvShowError(KvFormat("The transceiver log file \"%s\" cannot be written: %s",

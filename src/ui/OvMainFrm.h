@@ -151,6 +151,8 @@ class TOvMainFrm : public QMainWindow, public TOvFormEvents {
   void CreatePages();
   void NotifyHandler(TKvAppNotification& notification);
   void LogCmdMsg(const TOvCmdMsgRx& msg);
+  // The folder the transceiver log's save dialog starts in.
+  static QString LogSaveFolder();
   void LogStop();
   void UpdateLinkState();
 

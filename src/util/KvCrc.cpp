@@ -1,6 +1,7 @@
 #include "util/KvCrc.h"
 
 #include <algorithm>
+#include <array>
 #include <istream>
 #include <vector>
 
@@ -19,6 +20,20 @@ uint32_t Steps(uint32_t value, int bits, uint32_t poly, uint32_t crc) {
   return crc;
 }
 
+// The byte step of KV_CRC16_POLY for every byte value from a zero register: the step of any
+// register is then table[(crc ^ byte) & 0xFF] ^ (crc >> 8).
+struct TCrc16Table {
+  std::array<uint16_t, 256> Values{};
+  constexpr TCrc16Table() {
+    for (uint32_t b = 0; b < 256; ++b) {
+      uint32_t crc = b;
+      for (int i = 0; i < 8; ++i) crc = (crc & 1u) ? (crc >> 1) ^ KV_CRC16_POLY : crc >> 1;
+      Values[b] = static_cast<uint16_t>(crc);
+    }
+  }
+};
+constexpr TCrc16Table kCrc16Table;
+
 }  // namespace
 
 uint32_t TKvCrc::CalcValue(uint8_t value, uint32_t poly, uint32_t last) {
@@ -32,6 +47,10 @@ uint32_t TKvCrc::CalcValue32(uint32_t value, uint32_t poly, uint32_t last) {
 uint32_t TKvCrc::CalcBuffer(const void* buf, size_t count, uint32_t poly) {
   const auto* p = static_cast<const uint8_t*>(buf);
   uint32_t crc = 0;
+  if (poly == KV_CRC16_POLY) {
+    for (size_t i = 0; i < count; ++i) crc = kCrc16Table.Values[(crc ^ p[i]) & 0xFFu] ^ (crc >> 8);
+    return crc;
+  }
   for (size_t i = 0; i < count; ++i) crc = CalcValue(p[i], poly, crc);
   return crc;
 }

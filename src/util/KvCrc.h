@@ -2,8 +2,9 @@
 // CRC-16/ARC and relatives, computed bit by bit.
 //
 // Every routine takes the polynomial in reflected form (0xA001 for CRC-16/ARC) and works on
-// the low bits of a 32-bit register; chains start from 0. The bit-serial step is fast enough
-// for the receive path, so no lookup table is kept.
+// the low bits of a 32-bit register; chains start from 0. Buffers under KV_CRC16_POLY, the
+// protocol's (every line received and sent), go through a 256-entry table, eight times fewer
+// steps than bit by bit; other polynomials are computed bit by bit.
 
 #include <cstddef>
 #include <cstdint>

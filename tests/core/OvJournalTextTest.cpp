@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CoreTestSupport.h"
 #include "journal/OvJournalText.h"
+#include "messages/OvCmdMsgAcoUsbl.h"
+#include "messages/OvCmdMsgRegister.h"
 #include "messages/OvCmdMsgSys.h"
 #include "protocol/OvCmdProc.h"
 
@@ -74,6 +77,85 @@ TEST_F(OvJournalTextTest, CharacterErrorsFromTheLineAssembler) {
   ASSERT_EQ(fEntries.size(), 1u);
   EXPECT_EQ(fEntries[0].Type, JRNL_ERROR);
   EXPECT_EQ(fEntries[0].Lines, std::vector<std::string>{"Rx Character Error (Char='G', Rx='$01')"});
+}
+
+// A USBL signal report of three samples, two channels and one baseline.
+std::string UsblLine() {
+  TOvTestBytes b(static_cast<uint8_t>(EOvCmdId::XCVR_USBL));
+  b.F32(0.75f).F32(0.25f).U16(11).F32(0.3f).U16(13);
+  b.U16(3).F32(0.1f).F32(0.9f).F32(0.4f);
+  b.U8(2).I16(-655).I16(-702);
+  b.U8(1).F32(-123.5f);
+  b.I16(1234).I16(-56).F32(0.02f);
+  return OvTestLine(b.Bytes());
+}
+
+// The window's processor decodes without field texts and the journal makes the notes when an
+// entry is looked at: they must be the texts a recording processor makes at once.
+TEST(OvJournalRxEntryTest, NotesMadeLaterAreTheTextsMadeAtOnce) {
+  TOvCmdProc recording;
+  TOvCmdProc deferring;
+  OvRegisterRxMessages(recording);
+  OvRegisterRxMessages(deferring);
+  deferring.SetRecordsFields(false);
+  std::vector<TOvJournalText> now;
+  std::vector<TOvJournalEntry> later;
+  std::vector<size_t> textsWhileDecoding;
+  recording.OnDecode = [&](const TOvCmdProcDecodeParams& p) {
+    now.push_back(OvJournalDecodeText(p));
+  };
+  deferring.OnDecode = [&](const TOvCmdProcDecodeParams& p) {
+    ASSERT_NE(p.MsgRx, nullptr) << p.StatusStr;
+    textsWhileDecoding.push_back(p.MsgRx->GetFields().size() + p.MsgRx->GetCsvParams().size());
+    later.push_back(OvJournalRxEntry(*p.MsgRx, deferring.FindCmd(p.MsgRx->CmdId())->CmdClass));
+  };
+  const std::string lines[] = {OvTestLine({0x01, 0x78, 0x56, 0x34, 0x12}), UsblLine()};
+  for (const std::string& line : lines) {
+    ASSERT_EQ(recording.DecodeStr(line), cdec_OK) << line;
+    ASSERT_EQ(deferring.DecodeStr(line), cdec_OK) << line;
+  }
+  ASSERT_EQ(later.size(), now.size());
+  for (size_t i = 0; i < later.size(); ++i) {
+    EXPECT_EQ(textsWhileDecoding[i], 0u) << "texts made while decoding " << lines[i];
+    EXPECT_EQ(later[i].EntryType, JRNL_RX);
+    EXPECT_TRUE(later[i].Notes.empty());
+    EXPECT_EQ(later[i].RxLine, lines[i]);
+    std::vector<std::string> made = {later[i].EntryCaption};
+    const std::vector<std::string> notes = OvJournalNotes(later[i]);
+    made.insert(made.end(), notes.begin(), notes.end());
+    EXPECT_EQ(made, now[i].Lines) << lines[i];
+  }
+  // The USBL report's notes hold every sample, channel and baseline.
+  EXPECT_EQ(now[1].Lines.size(), 3u + 1 + 5 + 1 + 3 + 1 + 2 + 1 + 1 + 3);
+  // An entry given with its texts keeps them.
+  TOvJournalEntry given;
+  given.Notes = {"note 1", "note 2"};
+  EXPECT_EQ(OvJournalNotes(given), given.Notes);
+}
+
+TEST(OvJournalRxEntryTest, DecodingWithoutTextsKeepsTheValuesAndTheTextsCanBeHadLater) {
+  TOvCmdProc proc;
+  OvRegisterRxMessages(proc);
+  TOvCmdMsgRxXcvrUsbl full;
+  TOvCmdMsgRxXcvrUsbl bare;
+  bare.SetRecordsFields(false);
+  ASSERT_EQ(full.DecodeStr(UsblLine()), cdec_OK);
+  ASSERT_EQ(bare.DecodeStr(UsblLine()), cdec_OK);
+  EXPECT_TRUE(bare.GetFields().empty());
+  EXPECT_TRUE(bare.GetCsvParams().empty());
+  EXPECT_EQ(bare.Correlation().Magnitude, full.Correlation().Magnitude);
+  EXPECT_EQ(bare.Correlation().FirstArrivalPeak, 13);
+  EXPECT_EQ(bare.Angle().Azimuth, full.Angle().Azimuth);
+  ASSERT_EQ(bare.Baseline().size(), 1u);
+  EXPECT_EQ(bare.Baseline()[0].PhaseAngle, -123.5f);
+
+  const std::unique_ptr<TOvCmdMsgRx> again = proc.DecodeWithFields(bare);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetFields(), full.GetFields());
+  EXPECT_EQ(again->GetCsvParams(), full.GetCsvParams());
+  // No class for the identifier: nothing to decode with.
+  proc.Unregister(EOvCmdId::XCVR_USBL);
+  EXPECT_EQ(proc.DecodeWithFields(bare), nullptr);
 }
 
 TEST(OvJournalSendTextTest, CommandWithoutFieldsHasLineAndCmdId) {

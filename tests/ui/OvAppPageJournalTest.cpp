@@ -12,12 +12,16 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <memory>
 
 #include "UiTestUtil.h"
 #include "framework/KvAppLog.h"
+#include "journal/OvJournalText.h"
+#include "messages/OvCmdMsgSys.h"
+#include "support/TestLines.h"
 #include "support/TestTempDir.h"
 #include "support/TestWait.h"
 #include "ui/OvJournalModel.h"
@@ -156,6 +160,61 @@ TEST_F(OvAppPageJournalTest, DetailsShowCaptionTimeStampAndNotes) {
   EXPECT_TRUE(fPage->uJournalDetails->toPlainText().isEmpty());
   EXPECT_FALSE(Highlighted(0));
   EXPECT_FALSE(Highlighted(1));
+}
+
+TEST_F(OvAppPageJournalTest, RowsFitTheirLinesPerFontWithoutMeasuringEveryRow) {
+  // Rows of the same font and line count share a height; each pair is measured once.
+  const struct {
+    TOvJournalType Type;
+    const char* Caption;
+  } rows[] = {{JRNL_INFO, "one line"},     {JRNL_INFO, "two\nlines"}, {JRNL_RX, "two\nlines"},
+              {JRNL_TX, "three\nline\ns"}, {JRNL_INFO, "two\nmore"},  {JRNL_INFO, "again one"}};
+  for (const auto& row : rows) Add(row.Type, {row.Caption});
+  Settle();
+  QTableView* grid = fPage->uJournalGrid;
+  const int standard = grid->verticalHeader()->defaultSectionSize();
+  for (int row = 0; row < Model()->rowCount(); ++row) {
+    const int measured = static_cast<QAbstractItemView*>(grid)->sizeHintForRow(row);
+    EXPECT_EQ(grid->rowHeight(row), std::max(standard, measured)) << rows[row].Caption;
+  }
+  EXPECT_GT(grid->rowHeight(3), grid->rowHeight(1));
+  EXPECT_EQ(grid->rowHeight(0), standard);
+}
+
+TEST_F(OvAppPageJournalTest, CellsLookAsTheStyleDrawsThem) {
+  // The grid draws its cells the short way: pixel for pixel what the style's drawing gives.
+  Add(JRNL_INFO, {"Opened serial port \"SIM\"..."});
+  Add(JRNL_ERROR, {"Rx Checksum Error (Rx='$" + std::string(300, 'A') + "')"});
+  Add(JRNL_TX, {"Transmitted PING_SEND command"});
+  Add(JRNL_RX, {"Received XCVR_USBL command"});
+  Add(JRNL_INFO, {"two\nlines"});
+  Add(JRNL_RX, {"Received STATUS_STATE command"});
+  Settle();
+  fPage->ShowEntryDetails(3);  // a highlighted row
+  QTableView* grid = fPage->uJournalGrid;
+  grid->setColumnWidth(TOvJournalModel::colType, 30);  // "TX MSG" elided too
+  const QImage shortWay = grid->viewport()->grab().toImage();
+  QAbstractItemDelegate* own = grid->itemDelegate();
+  QStyledItemDelegate styled;
+  grid->setItemDelegate(&styled);
+  const QImage styleWay = grid->viewport()->grab().toImage();
+  grid->setItemDelegate(own);
+  if (shortWay != styleWay) {
+    shortWay.save("/tmp/p1d/short.png");
+    styleWay.save("/tmp/p1d/style.png");
+  }
+  EXPECT_TRUE(shortWay == styleWay);
+}
+
+TEST_F(OvAppPageJournalTest, HiddenGridTakesItsRowsAndShowsTheNewestWhenShown) {
+  fPage->hide();
+  AddMany(60);
+  Settle();
+  EXPECT_EQ(Model()->rowCount(), 60);
+  fPage->show();
+  ASSERT_TRUE(OvWaitForQueued());
+  EXPECT_GT(Scroll()->maximum(), 0);
+  EXPECT_EQ(Scroll()->value(), Scroll()->maximum());
 }
 
 TEST_F(OvAppPageJournalTest, LongErrorLineIsCutInTheGridAndWholeInTheDetails) {
@@ -367,6 +426,38 @@ TEST_F(OvAppPageJournalToolsTest, FindGoesFromMatchToMatchInCaptionsAndNotesAndW
   EXPECT_FALSE(fPage->FindNext());
   fPage->uJournalFindEdit->setText("no such text");
   EXPECT_FALSE(fPage->FindNext());
+}
+
+TEST_F(OvAppPageJournalToolsTest, AReceivedLineKeptWithoutNotesShowsFindsAndSavesThem) {
+  // As the window's journal receives a report: the line and its class, the notes made later.
+  const std::string line = OvTestLine({0x01, 0x78, 0x56, 0x34, 0x12});
+  TOvCmdMsgRxSysAlive msg;
+  msg.SetRecordsFields(false);
+  ASSERT_EQ(msg.DecodeStr(line), cdec_OK);
+  fPage->JournalAddEntry(OvJournalRxEntry(msg, &OvRxClass<TOvCmdMsgRxSysAlive>));
+  Add(JRNL_INFO, {"after"});
+  Settle();
+  EXPECT_EQ(Cell(0, TOvJournalModel::colData), "Received SYS_ALIVE command");
+  EXPECT_EQ(Cell(0, TOvJournalModel::colType), "RX MSG");
+
+  const QStringList notes = {"Received Len = 7 bytes (in 15 chars)",
+                             QString("Received Data = \"%1\"").arg(line.c_str()),
+                             "CmdId = SYS_ALIVE (0x01)", "Uptime = 0x12345678 (305419896)"};
+  fPage->ShowEntryDetails(0);
+  EXPECT_EQ(fPage->uJournalDetails->toPlainText().split('\n').mid(3).join('|').toStdString(),
+            notes.join('|').toStdString());
+
+  fPage->uJournalFindEdit->setText("305419896");
+  fPage->ShowEntryDetails(1);
+  ASSERT_TRUE(fPage->FindNext());
+  EXPECT_EQ(Model()->DetailIdx(), 0);
+
+  const std::string file = fDir.Path("journal.txt");
+  ASSERT_TRUE(fPage->JournalSave(QString::fromStdString(file)));
+  const QStringList lines = ReadFile(file).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1 + notes.size() + 1);
+  for (int i = 0; i < notes.size(); ++i)
+    EXPECT_EQ(lines[1 + i].toStdString(), ("    " + notes[i]).toStdString());
 }
 
 TEST_F(OvAppPageJournalToolsTest, CtrlFFocusesFindAndF3FindsTheNext) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include "core/OvComPortSwitch.h"
 #include "core/OvSettings.h"
 #include "framework/KvApp.h"
+#include "journal/OvJournalText.h"
 #include "messages/OvCmdMsgAcoTx.h"
 #include "sim/port/OvSimPort.h"
 #include "support/TestMainWindow.h"
@@ -37,6 +39,7 @@
 #include "ui/OvRecentFolders.h"
 #include "ui/OvSignalClose.h"
 #include "ui/OvWindowPlacement.h"
+#include "util/KvFormat.h"
 #include "util/KvIniFile.h"
 
 namespace {
@@ -129,6 +132,28 @@ TEST_F(OvMainFrmTest, StartsWithoutIniFileOnTheJournalAlone) {
   EXPECT_EQ(Journal()->rowCount(), 4);
   EXPECT_EQ(fWindow->Prompt()->OpenBoxes().size(), 1);
   EXPECT_TRUE(fWindow->uCommsCloseBtn->isChecked());
+}
+
+TEST_F(OvMainFrmTest, ReceivedLinesAreJournalledWithoutTextsThatTheDetailsMakeWhenShown) {
+  CreateWindow();
+  fWindow->Prompt()->CloseAll();
+  ConnectSim();
+  // The window's processor makes no field texts while it decodes.
+  EXPECT_FALSE(OvApp->CmdProc()->RecordsFields());
+  int index = -1;
+  for (int i = 0; i < Journal()->EntryCount(); ++i)
+    if (Journal()->Entry(i).EntryCaption == "Received SYS_INFO command") index = i;
+  ASSERT_GE(index, 0);
+  const TOvJournalEntry& entry = Journal()->Entry(index);
+  EXPECT_TRUE(entry.Notes.empty());
+  ASSERT_FALSE(entry.RxLine.empty());
+  fWindow->fFormJournal->ShowEntryDetails(index);
+  const QStringList details = fWindow->fFormJournal->uJournalDetails->toPlainText().split('\n');
+  ASSERT_GT(details.size(), 5);
+  EXPECT_EQ(details[3].toStdString(), KvFormat("Received Len = %zu bytes (in %zu chars)",
+                                               (entry.RxLine.size() - 1) / 2, entry.RxLine.size()));
+  EXPECT_EQ(details[4].toStdString(), "Received Data = \"" + entry.RxLine + "\"");
+  EXPECT_EQ(details[5], "CmdId = SYS_INFO (0x02)");
 }
 
 TEST_F(OvMainFrmTest, PortListIsRefilledOnDropDownAndOffersTheVirtualBeacon) {

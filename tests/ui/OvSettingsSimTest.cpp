@@ -96,8 +96,9 @@ TEST_F(OvSettingsSimTest, StatusReportsFillTheStatusPage) {
   if (fStatusPage->uUpdateBtn->isEnabled())
     QTest::mouseClick(fStatusPage->uUpdateBtn, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return fStatusPage->uEnvSupplyEdt->text() != QStringLiteral("0.00 V"); }, kWaitMs));
-  EXPECT_TRUE(fStatusPage->uEnvSupplyEdt->text().endsWith(" V"));
+      [this] { return fStatusPage->uEnvSupplyEdt->ValueText() != QStringLiteral("0.00 V"); },
+      kWaitMs));
+  EXPECT_TRUE(fStatusPage->uEnvSupplyEdt->ValueText().endsWith(" V"));
   EXPECT_EQ(fStatusPage->uAttitudeChart->Count(), before);  // full history, shifted
 }
 

@@ -43,6 +43,24 @@ TEST(KvCrc, ByteStepChainsLikeTheBuffer) {
   EXPECT_LE(crc, 0xFFFFu);
 }
 
+TEST(KvCrc, BufferMatchesTheBitSerialStepForEveryByteValue) {
+  // Every byte value after every register high byte reaches each table entry in every state.
+  std::vector<uint8_t> bytes;
+  for (int hi = 0; hi < 256; ++hi) {
+    bytes.push_back(static_cast<uint8_t>(hi));
+    for (int b = 0; b < 256; b += 7) bytes.push_back(static_cast<uint8_t>(b ^ hi));
+  }
+  for (size_t len : {size_t{1}, size_t{2}, size_t{255}, bytes.size()}) {
+    uint32_t serial = 0;
+    for (size_t i = 0; i < len; ++i) serial = TKvCrc::CalcValue(bytes[i], KV_CRC16_POLY, serial);
+    EXPECT_EQ(TKvCrc::CalcBuffer(bytes.data(), len, KV_CRC16_POLY), serial) << len;
+  }
+  // Another polynomial (CRC-16/KERMIT's, here from 0) goes bit by bit, alike.
+  uint32_t serial = 0;
+  for (uint8_t b : bytes) serial = TKvCrc::CalcValue(b, 0x8408, serial);
+  EXPECT_EQ(TKvCrc::CalcBuffer(bytes.data(), bytes.size(), 0x8408), serial);
+}
+
 TEST(KvCrc, Value32IsFourByteStepsLeastSignificantFirst) {
   const uint32_t values[] = {0u, 1u, 0x12345678u, 0xFFFFFFFFu, 0x80000001u};
   for (uint32_t v : values) {
