@@ -96,9 +96,8 @@ TEST_F(OvSettingsSimTest, StatusReportsFillTheStatusPage) {
   if (fStatusPage->uUpdateBtn->isEnabled())
     QTest::mouseClick(fStatusPage->uUpdateBtn, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return fStatusPage->uEnvSupplyEdt->ValueText() != QStringLiteral("0.00 V"); },
-      kWaitMs));
-  EXPECT_TRUE(fStatusPage->uEnvSupplyEdt->ValueText().endsWith(" V"));
+      [this] { return fStatusPage->uEnvSupplyEdt->text() != QStringLiteral("0.00 V"); }, kWaitMs));
+  EXPECT_TRUE(fStatusPage->uEnvSupplyEdt->text().endsWith(" V"));
   EXPECT_EQ(fStatusPage->uAttitudeChart->Count(), before);  // full history, shifted
 }
 
