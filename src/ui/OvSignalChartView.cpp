@@ -17,10 +17,7 @@ QValueAxis* AxisOf(QChart* chart, Qt::Orientation orientation, Qt::Alignment sid
 }  // namespace
 
 TOvSignalChartView::TOvSignalChartView(QChart* chart, QWidget* parent)
-    : QChartView(chart, parent), TOvMouseGestures(this) {
-  setRubberBand(QChartView::NoRubberBand);
-  setRenderHint(QPainter::Antialiasing, false);
-}
+    : TOvChartView(chart, parent) {}
 
 QPointF TOvSignalChartView::ValueAt(const QPoint& viewPos) const {
   QChart* c = chart();
@@ -62,20 +59,10 @@ void TOvSignalChartView::mouseReleaseEvent(QMouseEvent* event) {
   if (GestureRelease(event)) event->accept();
 }
 
-void TOvSignalChartView::mouseDoubleClickEvent(QMouseEvent* event) {
-  GestureDoubleClick(event);
-  event->accept();
-}
-
 void TOvSignalChartView::GestureZoom(const QPoint& from, const QPoint& to) {
   emit ZoomDragged(QRectF(ValueAt(from), ValueAt(to)).normalized());
 }
 
 void TOvSignalChartView::GestureDoubleClicked(Qt::MouseButton button) {
   if (button == Qt::LeftButton) emit DoubleClicked();
-}
-
-void TOvSignalChartView::drawForeground(QPainter* painter, const QRectF& rect) {
-  QChartView::drawForeground(painter, rect);
-  if (OnDrawForeground) OnDrawForeground(painter);
 }

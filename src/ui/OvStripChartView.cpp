@@ -4,10 +4,7 @@
 #include <QMouseEvent>
 
 TOvStripChartView::TOvStripChartView(QChart* chart, QWidget* parent)
-    : QChartView(chart, parent), TOvMouseGestures(this) {
-  setRubberBand(QChartView::NoRubberBand);
-  setRenderHint(QPainter::Antialiasing, false);
-}
+    : TOvChartView(chart, parent) {}
 
 QPointF TOvStripChartView::ValueAt(const QPoint& viewPos) const {
   QChart* c = chart();
@@ -37,11 +34,6 @@ void TOvStripChartView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TOvStripChartView::mouseDoubleClickEvent(QMouseEvent* event) {
-  GestureDoubleClick(event);
-  event->accept();
-}
-
 QRect TOvStripChartView::GestureBand(const QPoint& origin, const QPoint& pos) const {
   const QRectF plot = chart()->plotArea();
   return QRect(QPoint(qRound(plot.left()), qMin(origin.y(), pos.y())),
@@ -56,9 +48,4 @@ TOvMouseGestures::EDrag TOvStripChartView::GestureDragKind(const QPoint& delta) 
 
 void TOvStripChartView::GestureZoom(const QPoint& from, const QPoint& to) {
   emit ZoomDragged(ValueAt(from).y(), ValueAt(to).y());
-}
-
-void TOvStripChartView::drawForeground(QPainter* painter, const QRectF& rect) {
-  QChartView::drawForeground(painter, rect);
-  if (OnDrawForeground) OnDrawForeground(painter);
 }

@@ -6,25 +6,19 @@
 // - Left drag upwards: undo the last zoom.
 // - Right drag: scroll the axes; the strip chart asks whether each move is allowed.
 // - Double click: the owner clears its charts.
-// Drawing always goes through the raster engine (OpenGL is never enabled).
 
-#include <QChartView>
 #include <QPoint>
 #include <QPointF>
-#include <functional>
 
-#include "ui/OvMouseGestures.h"
+#include "ui/OvChartView.h"
 
-class TOvStripChartView : public QChartView, public TOvMouseGestures {
+class TOvStripChartView : public TOvChartView {
   Q_OBJECT
  public:
   explicit TOvStripChartView(QChart* chart, QWidget* parent = nullptr);
 
   // The value coordinates under a view position (of the first series' axes).
-  QPointF ValueAt(const QPoint& viewPos) const;
-
-  // Draws over the chart (in scene coordinates) whenever the view paints.
-  std::function<void(QPainter*)> OnDrawForeground;
+  QPointF ValueAt(const QPoint& viewPos) const override;
 
  signals:
   void ZoomDragged(double fromValue, double toValue);
@@ -36,10 +30,7 @@ class TOvStripChartView : public QChartView, public TOvMouseGestures {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void drawForeground(QPainter* painter, const QRectF& rect) override;
 
-  QPointF GestureValueAt(const QPointF& pos) const override { return ValueAt(pos.toPoint()); }
   // The band spans the plot's width: only the value axis is zoomed.
   QRect GestureBand(const QPoint& origin, const QPoint& pos) const override;
   // Down zooms, up undoes: only the vertical distance counts.
