@@ -321,7 +321,9 @@ void TOvAppPageUsblSignal::DoFormUpdate() {
 void TOvAppPageUsblSignal::showEvent(QShowEvent* event) {
   TOvAppPage::showEvent(event);
   if (fSignalStale) SignalChartDraw();
-  if (fBaselineStale) BaselineChartDraw();
+  // Shown again: the running chart catches up at once, even when its last drawing is recent
+  // (the refresh limit spaces the drawings of a stream of reports, not the page's showing).
+  if (fBaselineStale || fBaselinePending) BaselineChartDraw();
 }
 
 bool TOvAppPageUsblSignal::eventFilter(QObject* watched, QEvent* event) {
